@@ -1,0 +1,83 @@
+#include "piuid.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr unsigned char uidPrefix[6] = {0xB4, 0x3E, 0x1E, 0x0F, 0x9E, 0x0B};
+constexpr int lineSize = 80;
+
+bool isWhitespace(char c)
+{
+	return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Trims s in place: returns its first non-blank character, with the text
+// ended right after its last non-blank one. Passes a missing token through.
+char *removeWhitespace(char *s)
+{
+	if (s == nullptr)
+		return nullptr;
+	while (isWhitespace(*s))
+		++s;
+	if (*s == '\0')
+		return s;
+	char *e = s + std::strlen(s) - 1;
+	while (e > s && isWhitespace(*e))
+		--e;
+	e[1] = '\0';
+	return s;
+}
+
+// Scans cpuinfo chunk by chunk; a line longer than the buffer arrives in
+// pieces and each piece is judged as a line of its own. Only a chunk with
+// both a key and a value token can be the Serial line.
+bool findSerial(std::FILE *cpuinfo, unsigned long long *serial)
+{
+	char line[lineSize];
+	while (std::fgets(line, sizeof line, cpuinfo) != nullptr) {
+		char *state = nullptr;
+		char *key = removeWhitespace(strtok_r(line, ":", &state));
+		char *value = removeWhitespace(strtok_r(nullptr, ":", &state));
+		if (key == nullptr || value == nullptr)
+			continue;
+		if (strcasecmp("Serial", key) == 0) {
+			*serial = std::strtoull(value, nullptr, 16);
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+extern "C" int getRasPiUid(char *uid)
+{
+	unsigned char working[10];
+	std::memcpy(working, uidPrefix, sizeof uidPrefix);
+
+	std::FILE *cpuinfo = std::fopen("/proc/cpuinfo", "r");
+	if (cpuinfo == nullptr) {
+		std::puts("* FAILED TO OPEN /proc/cpuinfo!");
+		return 1;
+	}
+	unsigned long long serial = 0;
+	const bool found = findSerial(cpuinfo, &serial);
+	std::fclose(cpuinfo);
+	if (!found) {
+		std::puts("* NO SERIAL NUMBER IN /proc/cpuinfo!");
+		return 2;
+	}
+
+	working[6] = static_cast<unsigned char>((serial >> 24) & 0xFF);
+	working[7] = static_cast<unsigned char>((serial >> 16) & 0xFF);
+	working[8] = static_cast<unsigned char>((serial >> 8) & 0xFF);
+	working[9] = static_cast<unsigned char>(serial & 0xFF);
+	for (int k = 0; k < 10; ++k)
+		std::snprintf(uid + 2 * k, 3, "%02X", static_cast<unsigned>(working[k]));
+	return 0;
+}

@@ -1,0 +1,157 @@
+#include "support/fixture_cases.h"
+#include "support/sandbox_gtest.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Stdout { Pipe, DevFull, Closed };
+
+struct ToolRun {
+	std::string out;
+	std::string err;
+	int status;
+};
+
+// The tool, behind the emulator when it is built for another machine.
+std::vector<std::string> toolCommand()
+{
+	std::vector<std::string> command;
+	std::istringstream emulator(PIUID_EMULATOR);
+	for (std::string word; std::getline(emulator, word, ';');)
+		if (!word.empty())
+			command.push_back(word);
+	command.emplace_back(PIUID_TOOL);
+	return command;
+}
+
+std::string drain(int fd)
+{
+	std::string text;
+	char chunk[256];
+	for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+		text.append(chunk, static_cast<size_t>(n));
+	::close(fd);
+	return text;
+}
+
+ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout::Pipe)
+{
+	std::vector<std::string> command = toolCommand();
+	command.insert(command.end(), args.begin(), args.end());
+	std::vector<char *> argv;
+	for (std::string &word : command)
+		argv.push_back(word.data());
+	argv.push_back(nullptr);
+
+	int out[2];
+	int err[2];
+	if (::pipe(out) != 0 || ::pipe(err) != 0)
+		return {"", "pipe failed", -1};
+	const pid_t pid = ::fork();
+	if (pid == 0) {
+		if (mode == Stdout::Pipe)
+			::dup2(out[1], STDOUT_FILENO);
+		else if (mode == Stdout::DevFull)
+			::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO);
+		else
+			::close(STDOUT_FILENO);
+		::dup2(err[1], STDERR_FILENO);
+		::execvp(argv[0], argv.data());
+		::_exit(127);
+	}
+	::close(out[1]);
+	::close(err[1]);
+	// The tool writes far less than a pipe holds, so reading one pipe to
+	// its end before the other cannot block the child.
+	ToolRun run{drain(out[0]), drain(err[0]), -1};
+	int status = 0;
+	::waitpid(pid, &status, 0);
+	run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	return run;
+}
+
+class FixtureRun : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(FixtureRun, PrintsExactlyTheContractedBytes)
+{
+	ENTER_CPUINFO_SANDBOX();
+	const FixtureCase &c = GetParam();
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(c.fixture)));
+
+	const ToolRun run = runTool();
+	EXPECT_EQ(c.uid != nullptr ? successOutput(c.uid) : noSerialOutput, run.out) << c.proves;
+	EXPECT_EQ("", run.err);
+	EXPECT_EQ(c.uid != nullptr ? 0 : 255, run.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRun, testing::ValuesIn(fixtureCases()),
+                         [](const testing::TestParamInfo<FixtureCase> &p) { return caseName(p.param); });
+
+class HiddenCpuinfo : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		ENTER_CPUINFO_SANDBOX();
+		ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+		ASSERT_SANDBOX_OK(sandbox::hideProc());
+		hidden_ = true;
+	}
+	void TearDown() override
+	{
+		if (hidden_) {
+			EXPECT_EQ("", sandbox::showProc());
+		}
+	}
+
+private:
+	bool hidden_ = false;
+};
+
+TEST_F(HiddenCpuinfo, PrintsBothFailureMessagesAndExits255)
+{
+	const ToolRun run = runTool();
+	EXPECT_EQ(unopenableOutput, run.out);
+	EXPECT_EQ("", run.err);
+	EXPECT_EQ(255, run.status);
+}
+
+TEST_F(HiddenCpuinfo, ArgumentsChangeNothing)
+{
+	const ToolRun run = runTool({"--help", "-v", "/proc/cpuinfo"});
+	EXPECT_EQ(unopenableOutput, run.out);
+	EXPECT_EQ("", run.err);
+	EXPECT_EQ(255, run.status);
+}
+
+TEST(Tool, ArgumentsChangeNothing)
+{
+	ENTER_CPUINFO_SANDBOX();
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+	for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"},
+	                                              {"-v", "--version"},
+	                                              {"/nonexistent", ""}}) {
+		const ToolRun run = runTool(args);
+		EXPECT_EQ(successOutput("B43E1E0F9E0B266DD214"), run.out) << args[0];
+		EXPECT_EQ("", run.err);
+		EXPECT_EQ(0, run.status);
+	}
+}
+
+// A UID that was not delivered must not be reported as printed.
+TEST(Tool, UnwritableStdoutIsAFailure)
+{
+	ENTER_CPUINFO_SANDBOX();
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+	for (Stdout mode : {Stdout::DevFull, Stdout::Closed}) {
+		const ToolRun run = runTool({}, mode);
+		EXPECT_EQ("", run.err);
+		EXPECT_EQ(255, run.status) << (mode == Stdout::DevFull ? "/dev/full" : "closed");
+	}
+}
+
+} // namespace

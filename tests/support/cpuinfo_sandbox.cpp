@@ -1,0 +1,112 @@
+#include "cpuinfo_sandbox.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+std::string failure(const std::string &what)
+{
+	return what + ": " + std::strerror(errno);
+}
+
+std::string writeFile(const char *path, const std::string &text, int flags)
+{
+	const int fd = ::open(path, O_WRONLY | flags);
+	if (fd < 0)
+		return failure(std::string("opening ") + path);
+	const ssize_t written = ::write(fd, text.data(), text.size());
+	const std::string why = failure(std::string("writing ") + path);
+	::close(fd);
+	return written == static_cast<ssize_t>(text.size()) ? std::string() : why;
+}
+
+// Without root, a user namespace grants the right to mount; mapping our own
+// ids into it keeps files owned as before.
+std::string unshareMounts()
+{
+	if (::geteuid() == 0)
+		return ::unshare(CLONE_NEWNS) == 0 ? std::string() : failure("unshare(CLONE_NEWNS)");
+	const std::string uid = std::to_string(::geteuid());
+	const std::string gid = std::to_string(::getegid());
+	if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+		return failure("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
+	std::string why = writeFile("/proc/self/setgroups", "deny", 0);
+	if (why.empty())
+		why = writeFile("/proc/self/uid_map", uid + " " + uid + " 1", 0);
+	if (why.empty())
+		why = writeFile("/proc/self/gid_map", gid + " " + gid + " 1", 0);
+	return why;
+}
+
+std::string bindScratchFile()
+{
+	if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+		return failure("making / private");
+	char scratch[] = "/tmp/piuid-cpuinfo-XXXXXX";
+	const int fd = ::mkstemp(scratch);
+	if (fd < 0)
+		return failure("creating a scratch file");
+	::close(fd);
+	const bool bound = ::mount(scratch, "/proc/cpuinfo", nullptr, MS_BIND, nullptr) == 0;
+	const std::string why = failure("binding a scratch file over /proc/cpuinfo");
+	// The bind keeps the file alive; its name is no longer needed.
+	::unlink(scratch);
+	return bound ? std::string() : why;
+}
+
+} // namespace
+
+namespace sandbox {
+
+std::string enter()
+{
+	static const std::string why = [] {
+		std::string reason = unshareMounts();
+		return reason.empty() ? bindScratchFile() : reason;
+	}();
+	return why;
+}
+
+// Truncating and rewriting in place keeps the bind on the same file.
+std::string setCpuinfo(const std::string &text)
+{
+	return writeFile("/proc/cpuinfo", text, O_TRUNC);
+}
+
+std::string setCpuinfoFromFile(const std::string &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	if (!in)
+		return "cannot read fixture " + path;
+	std::ostringstream text;
+	text << in.rdbuf();
+	return setCpuinfo(text.str());
+}
+
+std::string hideProc()
+{
+	return ::mount("piuid-empty", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0
+	           ? std::string()
+	           : failure("mounting a tmpfs over /proc");
+}
+
+std::string showProc()
+{
+	return ::umount2("/proc", MNT_DETACH) == 0 ? std::string() : failure("unmounting /proc");
+}
+
+bool required()
+{
+	const char *ci = std::getenv("CI");
+	return ci != nullptr && std::strcmp(ci, "true") == 0;
+}
+
+} // namespace sandbox
