@@ -1,6 +1,5 @@
 #include "piuid.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +10,11 @@ namespace {
 constexpr unsigned char uidPrefix[6] = {0xB4, 0x3E, 0x1E, 0x0F, 0x9E, 0x0B};
 constexpr int lineSize = 80;
 
+// isspace() of the POSIX locale, which the tool never leaves: blank, and tab
+// through carriage return. Bytes from 0x80 up are never white space.
 bool isWhitespace(char c)
 {
-	return std::isspace(static_cast<unsigned char>(c)) != 0;
+	return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Trims s in place: returns its first non-blank character, with the text
@@ -26,7 +27,9 @@ char *removeWhitespace(char *s)
 		++s;
 	if (*s == '\0')
 		return s;
-	char *e = s + std::strlen(s) - 1;
+	char *e = s;
+	while (e[1] != '\0')
+		++e;
 	while (e > s && isWhitespace(*e))
 		--e;
 	e[1] = '\0';
@@ -77,7 +80,13 @@ extern "C" int getRasPiUid(char *uid)
 	working[7] = static_cast<unsigned char>((serial >> 16) & 0xFF);
 	working[8] = static_cast<unsigned char>((serial >> 8) & 0xFF);
 	working[9] = static_cast<unsigned char>(serial & 0xFF);
-	for (int k = 0; k < 10; ++k)
-		std::snprintf(uid + 2 * k, 3, "%02X", static_cast<unsigned>(working[k]));
+	// Two upper-case digits a byte, as "%02X" would write them, without the
+	// cost of the printf machinery on every run.
+	static constexpr char digits[] = "0123456789ABCDEF";
+	for (int k = 0; k < 10; ++k) {
+		uid[2 * k] = digits[working[k] >> 4];
+		uid[2 * k + 1] = digits[working[k] & 0xF];
+	}
+	uid[20] = '\0';
 	return 0;
 }

@@ -22,7 +22,7 @@ const std::vector<FixtureCase> &fixtureCases()
 	    {"negative-value.txt", "B43E1E0F9E0BFFFFFFFE", "a minus sign negates in 64 bits"},
 	    {"trailing-junk.txt", "B43E1E0F9E0B00000012", "digits end at the first non-digit or colon"},
 	    {"empty-value.txt", "B43E1E0F9E0B00000000", "an empty value is serial 0, not a failure"},
-	    {"white-space-and-cr.txt", "B43E1E0F9E0B00C0FFEE", "blanks, tabs and CR around key and value"},
+	    {"white-space-and-cr.txt", "B43E1E0F9E0B00C0FFEE", "every POSIX white-space byte around key and value"},
 
 	    // Which line is the Serial line.
 	    {"key-upper-case.txt", "B43E1E0F9E0BA1B2C3D4", "the key matches in upper case"},
