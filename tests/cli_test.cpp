@@ -1,9 +1,9 @@
 #include "support/fixture_cases.h"
 #include "support/sandbox_gtest.h"
+#include "tool_command.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,18 +17,6 @@ struct ToolRun {
 	int status;
 };
 
-// The tool, behind the emulator when it is built for another machine.
-std::vector<std::string> toolCommand()
-{
-	std::vector<std::string> command;
-	std::istringstream emulator(PIUID_EMULATOR);
-	for (std::string word; std::getline(emulator, word, ';');)
-		if (!word.empty())
-			command.push_back(word);
-	command.emplace_back(PIUID_TOOL);
-	return command;
-}
-
 std::string drain(int fd)
 {
 	std::string text;
@@ -41,7 +29,7 @@ std::string drain(int fd)
 
 ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout::Pipe)
 {
-	std::vector<std::string> command = toolCommand();
+	std::vector<std::string> command = {PIUID_TOOL_COMMAND};
 	command.insert(command.end(), args.begin(), args.end());
 	std::vector<char *> argv;
 	for (std::string &word : command)

@@ -1,0 +1,15 @@
+# Fails unless BINARY needs libc.so.6 and no other shared library, or, with
+# STATIC set, needs none at all.
+execute_process(COMMAND ${READELF} -d ${BINARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${READELF} -d ${BINARY} failed")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]*\\]" needed "${dynamic}")
+if(STATIC)
+  set(allowed "")
+else()
+  set(allowed "Shared library: [libc.so.6]")
+endif()
+if(NOT needed STREQUAL allowed)
+  message(FATAL_ERROR "${BINARY} needs '${needed}'; allowed is '${allowed}'")
+endif()
