@@ -1,0 +1,27 @@
+// with_cpuinfo FIXTURE COMMAND [ARG...]: runs COMMAND with FIXTURE as its
+// /proc/cpuinfo. Exits with 77 when namespaces are refused, unless under CI.
+#include "cpuinfo_sandbox.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+	if (argc < 3) {
+		std::fprintf(stderr, "usage: with_cpuinfo FIXTURE COMMAND [ARG...]\n");
+		return 2;
+	}
+	std::string why = sandbox::enter();
+	if (!why.empty()) {
+		std::fprintf(stderr, "SKIPPED: mount namespace refused: %s\n", why.c_str());
+		return sandbox::required() ? 1 : 77;
+	}
+	why = sandbox::setCpuinfoFromFile(argv[1]);
+	if (!why.empty()) {
+		std::fprintf(stderr, "with_cpuinfo: %s\n", why.c_str());
+		return 1;
+	}
+	::execvp(argv[2], argv + 2);
+	std::perror(argv[2]);
+	return 127;
+}
