@@ -84,6 +84,12 @@ class HiddenCpuinfo : public testing::Test {
 protected:
 	void SetUp() override
 	{
+#ifdef PIUID_SANITIZED
+		// The sanitizer runtimes read their options and threads from /proc
+		// before main and at exit; without it they fail the tool themselves.
+		// The in-process tests cover this path under the sanitizers.
+		GTEST_SKIP() << "a sanitized tool cannot run without /proc";
+#endif
 		ENTER_CPUINFO_SANDBOX();
 		ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
 		ASSERT_SANDBOX_OK(sandbox::hideProc());
