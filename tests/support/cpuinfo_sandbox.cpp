@@ -1,6 +1,7 @@
 #include "cpuinfo_sandbox.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,8 @@
 #include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +104,25 @@ std::string hideProc()
 std::string showProc()
 {
 	return ::umount2("/proc", MNT_DETACH) == 0 ? std::string() : failure("unmounting /proc");
+}
+
+std::string makeCpuinfoUnopenable()
+{
+	sockaddr_un address{};
+	address.sun_family = AF_UNIX;
+	std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/piuid-socket-%d", ::getpid());
+	const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+	if (fd < 0)
+		return failure("creating a socket");
+	::unlink(address.sun_path);
+	// Nothing can be mounted over the unlinked scratch file: take it away.
+	::umount2("/proc/cpuinfo", MNT_DETACH);
+	const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+	                   ::mount(address.sun_path, "/proc/cpuinfo", nullptr, MS_BIND, nullptr) == 0;
+	const std::string why = failure("binding a socket over /proc/cpuinfo");
+	::unlink(address.sun_path);
+	::close(fd);
+	return bound ? std::string() : why;
 }
 
 bool required()

@@ -21,6 +21,10 @@ std::string setCpuinfoFromFile(const std::string &path);
 std::string hideProc();
 std::string showProc();
 
+// Binds a socket over /proc/cpuinfo: opening it fails while the rest of /proc
+// stays, for tools such as valgrind that cannot run without it.
+std::string makeCpuinfoUnopenable();
+
 // Under CI a refused namespace is a failure, elsewhere a reason to skip.
 bool required();
 

@@ -1,5 +1,6 @@
 // with_cpuinfo FIXTURE COMMAND [ARG...]: runs COMMAND with FIXTURE as its
-// /proc/cpuinfo. Exits with 77 when namespaces are refused, unless under CI.
+// /proc/cpuinfo, or with a /proc/cpuinfo that cannot be opened when FIXTURE
+// is --unopenable. Exits with 77 when namespaces are refused, unless under CI.
 #include "cpuinfo_sandbox.h"
 
 #include <cstdio>
@@ -16,7 +17,9 @@ int main(int argc, char **argv)
 		std::fprintf(stderr, "SKIPPED: mount namespace refused: %s\n", why.c_str());
 		return sandbox::required() ? 1 : 77;
 	}
-	why = sandbox::setCpuinfoFromFile(argv[1]);
+	const std::string fixture = argv[1];
+	why = fixture == "--unopenable" ? sandbox::makeCpuinfoUnopenable()
+	                                : sandbox::setCpuinfoFromFile(fixture);
 	if (!why.empty()) {
 		std::fprintf(stderr, "with_cpuinfo: %s\n", why.c_str());
 		return 1;
