@@ -70,7 +70,8 @@ extern "C" int getRasPiUid(char *uid)
 	}
 	unsigned long long serial = 0;
 	const bool found = findSerial(cpuinfo, &serial);
-	std::fclose(cpuinfo);
+	// The file was only read: a failing close loses nothing.
+	(void)std::fclose(cpuinfo);
 	if (!found) {
 		std::puts("* NO SERIAL NUMBER IN /proc/cpuinfo!");
 		return 2;
@@ -83,7 +84,7 @@ extern "C" int getRasPiUid(char *uid)
 	// Two upper-case digits a byte, as "%02X" would write them, without the
 	// cost of the printf machinery on every run.
 	static constexpr char digits[] = "0123456789ABCDEF";
-	for (int k = 0; k < 10; ++k) {
+	for (std::size_t k = 0; k < sizeof working; ++k) {
 		uid[2 * k] = digits[working[k] >> 4];
 		uid[2 * k + 1] = digits[working[k] & 0xF];
 	}

@@ -2,8 +2,8 @@
 #include "support/sandbox_gtest.h"
 #include "tool_command.h"
 
+#include <algorithm>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +31,9 @@ ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout:
 {
 	std::vector<std::string> command = {PIUID_TOOL_COMMAND};
 	command.insert(command.end(), args.begin(), args.end());
-	std::vector<char *> argv;
-	for (std::string &word : command)
-		argv.push_back(word.data());
-	argv.push_back(nullptr);
+	std::vector<char *> argv(command.size() + 1, nullptr);
+	std::transform(command.begin(), command.end(), argv.begin(),
+	               [](std::string &word) { return word.data(); });
 
 	int out[2];
 	int err[2];
@@ -77,8 +76,7 @@ TEST_P(FixtureRun, PrintsExactlyTheContractedBytes)
 	EXPECT_EQ(c.uid != nullptr ? 0 : 255, run.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRun, testing::ValuesIn(fixtureCases()),
-                         [](const testing::TestParamInfo<FixtureCase> &p) { return caseName(p.param); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRun, testing::ValuesIn(fixtureCases()), caseName);
 
 class HiddenCpuinfo : public testing::Test {
 protected:
@@ -91,7 +89,8 @@ protected:
 		GTEST_SKIP() << "a sanitized tool cannot run without /proc";
 #endif
 		ENTER_CPUINFO_SANDBOX();
-		ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+		ASSERT_SANDBOX_OK(
+		    sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
 		ASSERT_SANDBOX_OK(sandbox::hideProc());
 		hidden_ = true;
 	}
@@ -126,9 +125,8 @@ TEST(Tool, ArgumentsChangeNothing)
 {
 	ENTER_CPUINFO_SANDBOX();
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
-	for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"},
-	                                              {"-v", "--version"},
-	                                              {"/nonexistent", ""}}) {
+	for (const std::vector<std::string> &args :
+	     {std::vector<std::string>{"--help"}, {"-v", "--version"}, {"/nonexistent", ""}}) {
 		const ToolRun run = runTool(args);
 		EXPECT_EQ(successOutput("B43E1E0F9E0B266DD214"), run.out) << args[0];
 		EXPECT_EQ("", run.err);

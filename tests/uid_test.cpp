@@ -24,20 +24,22 @@ Call callGetRasPiUid()
 	char buffer[32];
 	std::memset(buffer, sentinel, sizeof buffer);
 
-	std::fflush(stdout);
 	std::FILE *capture = std::tmpfile();
+	if (capture == nullptr)
+		return {-1, "", "cannot create a file to capture standard output"};
+	(void)std::fflush(stdout);
 	const int saved = ::dup(STDOUT_FILENO);
-	::dup2(::fileno(capture), STDOUT_FILENO);
+	(void)::dup2(::fileno(capture), STDOUT_FILENO);
 	const int result = getRasPiUid(buffer);
-	std::fflush(stdout);
-	::dup2(saved, STDOUT_FILENO);
+	(void)std::fflush(stdout);
+	(void)::dup2(saved, STDOUT_FILENO);
 	::close(saved);
 
 	std::string out;
 	std::rewind(capture);
 	for (int c; (c = std::fgetc(capture)) != EOF;)
 		out += static_cast<char>(c);
-	std::fclose(capture);
+	(void)std::fclose(capture);
 	return {result, std::string(buffer, sizeof buffer), out};
 }
 
@@ -71,8 +73,7 @@ TEST_P(FixtureUid, WritesUidOrLeavesBufferUntouched)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureUid, testing::ValuesIn(fixtureCases()),
-                         [](const testing::TestParamInfo<FixtureCase> &p) { return caseName(p.param); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureUid, testing::ValuesIn(fixtureCases()), caseName);
 
 TEST(GetRasPiUid, UnopenableCpuinfoLeavesBufferUntouched)
 {

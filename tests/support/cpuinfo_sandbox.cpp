@@ -36,7 +36,8 @@ std::string writeFile(const char *path, const std::string &text, int flags)
 std::string unshareMounts()
 {
 	if (::geteuid() == 0)
-		return ::unshare(CLONE_NEWNS) == 0 ? std::string() : failure("unshare(CLONE_NEWNS)");
+		return ::unshare(CLONE_NEWNS) == 0 ? std::string()
+		                                   : failure("unshare(CLONE_NEWNS)");
 	const std::string uid = std::to_string(::geteuid());
 	const std::string gid = std::to_string(::getegid());
 	if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
@@ -96,7 +97,8 @@ std::string setCpuinfoFromFile(const std::string &path)
 
 std::string hideProc()
 {
-	return ::mount("piuid-empty", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0
+	return ::mount("piuid-empty", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+	               nullptr) == 0
 	           ? std::string()
 	           : failure("mounting a tmpfs over /proc");
 }
@@ -110,15 +112,17 @@ std::string makeCpuinfoUnopenable()
 {
 	sockaddr_un address{};
 	address.sun_family = AF_UNIX;
-	std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/piuid-socket-%d", ::getpid());
+	(void)std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/piuid-socket-%d",
+	                    ::getpid());
 	const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
 	if (fd < 0)
 		return failure("creating a socket");
 	::unlink(address.sun_path);
 	// Nothing can be mounted over the unlinked scratch file: take it away.
 	::umount2("/proc/cpuinfo", MNT_DETACH);
-	const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-	                   ::mount(address.sun_path, "/proc/cpuinfo", nullptr, MS_BIND, nullptr) == 0;
+	const bool bound =
+	    ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+	    ::mount(address.sun_path, "/proc/cpuinfo", nullptr, MS_BIND, nullptr) == 0;
 	const std::string why = failure("binding a socket over /proc/cpuinfo");
 	::unlink(address.sun_path);
 	::close(fd);

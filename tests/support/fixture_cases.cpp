@@ -4,6 +4,8 @@
 
 const std::vector<FixtureCase> &fixtureCases()
 {
+	// One row a line, so that the table reads as one.
+	// clang-format off
 	static const std::vector<FixtureCase> cases = {
 	    // Real boards, as their kernels print cpuinfo.
 	    {"cpuinfo/pi5-arm64-1.txt", "B43E1E0F9E0BD137E638", "Pi 5: no Hardware line, long Features lines"},
@@ -36,6 +38,7 @@ const std::vector<FixtureCase> &fixtureCases()
 	    {"long-line-continuation.txt", "B43E1E0F9E0B00005555", "each 79-character chunk is a line"},
 	    {"long-line-split-key.txt", "B43E1E0F9E0B00007777", "a key cut by the chunk boundary does not match"},
 	};
+	// clang-format on
 	return cases;
 }
 
@@ -44,11 +47,11 @@ std::string fixturePath(const char *fixture)
 	return std::string(PIUID_FIXTURE_DIR) + "/" + fixture;
 }
 
-std::string caseName(const FixtureCase &c)
+std::string caseName(const testing::TestParamInfo<FixtureCase> &info)
 {
 	std::string name;
-	for (const char *p = c.fixture; *p != '\0' && std::string(p) != ".txt"; ++p)
-		name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+	for (const char *p = info.param.fixture; *p != '\0' && std::string(p) != ".txt"; ++p)
+		name += std::isalnum(static_cast<unsigned char>(*p)) != 0 ? *p : '_';
 	return name;
 }
 
@@ -57,5 +60,7 @@ std::string successOutput(const std::string &uid)
 	return "\nRaspberry Pi UID: " + uid + "\n\n";
 }
 
-const char noSerialOutput[] = "* NO SERIAL NUMBER IN /proc/cpuinfo!\n\nFailed to get serial number!\n\n";
-const char unopenableOutput[] = "* FAILED TO OPEN /proc/cpuinfo!\n\nFailed to get serial number!\n\n";
+const char noSerialOutput[] =
+    "* NO SERIAL NUMBER IN /proc/cpuinfo!\n\nFailed to get serial number!\n\n";
+const char unopenableOutput[] =
+    "* FAILED TO OPEN /proc/cpuinfo!\n\nFailed to get serial number!\n\n";

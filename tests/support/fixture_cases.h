@@ -1,6 +1,7 @@
 #ifndef PIUID_TESTS_FIXTURE_CASES_H
 #define PIUID_TESTS_FIXTURE_CASES_H
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ inline void PrintTo(const FixtureCase &c, std::ostream *os)
 std::string fixturePath(const char *fixture);
 
 // A test name made of the fixture's file name.
-std::string caseName(const FixtureCase &c);
+std::string caseName(const testing::TestParamInfo<FixtureCase> &info);
 
 // What the tool prints, byte for byte.
 std::string successOutput(const std::string &uid);

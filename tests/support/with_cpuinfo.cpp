@@ -9,19 +9,19 @@
 int main(int argc, char **argv)
 {
 	if (argc < 3) {
-		std::fprintf(stderr, "usage: with_cpuinfo FIXTURE COMMAND [ARG...]\n");
+		(void)std::fprintf(stderr, "usage: with_cpuinfo FIXTURE COMMAND [ARG...]\n");
 		return 2;
 	}
 	std::string why = sandbox::enter();
 	if (!why.empty()) {
-		std::fprintf(stderr, "SKIPPED: mount namespace refused: %s\n", why.c_str());
+		(void)std::fprintf(stderr, "SKIPPED: mount namespace refused: %s\n", why.c_str());
 		return sandbox::required() ? 1 : 77;
 	}
 	const std::string fixture = argv[1];
 	why = fixture == "--unopenable" ? sandbox::makeCpuinfoUnopenable()
 	                                : sandbox::setCpuinfoFromFile(fixture);
 	if (!why.empty()) {
-		std::fprintf(stderr, "with_cpuinfo: %s\n", why.c_str());
+		(void)std::fprintf(stderr, "with_cpuinfo: %s\n", why.c_str());
 		return 1;
 	}
 	::execvp(argv[2], argv + 2);
