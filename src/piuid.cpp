@@ -38,20 +38,21 @@ char *removeWhitespace(char *s)
 
 // Scans cpuinfo chunk by chunk; a line longer than the buffer arrives in
 // pieces and each piece is judged as a line of its own. Only a chunk with
-// both a key and a value token can be the Serial line.
+// both a key and a value token can be the Serial line. The value is split
+// off only once the key matches: most lines are not the Serial line.
 bool findSerial(std::FILE *cpuinfo, unsigned long long *serial)
 {
 	char line[lineSize];
 	while (std::fgets(line, sizeof line, cpuinfo) != nullptr) {
 		char *state = nullptr;
-		char *key = removeWhitespace(strtok_r(line, ":", &state));
-		char *value = removeWhitespace(strtok_r(nullptr, ":", &state));
-		if (key == nullptr || value == nullptr)
+		const char *key = removeWhitespace(strtok_r(line, ":", &state));
+		if (key == nullptr || strcasecmp("Serial", key) != 0)
 			continue;
-		if (strcasecmp("Serial", key) == 0) {
-			*serial = std::strtoull(value, nullptr, 16);
-			return true;
-		}
+		const char *value = removeWhitespace(strtok_r(nullptr, ":", &state));
+		if (value == nullptr)
+			continue;
+		*serial = std::strtoull(value, nullptr, 16);
+		return true;
 	}
 	return false;
 }
