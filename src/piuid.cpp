@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -36,6 +35,21 @@ char *removeWhitespace(char *s)
 	return s;
 }
 
+// strcasecmp(key, "Serial") == 0 in the POSIX locale, without calling into
+// a part of libc that a run would otherwise not touch: at start-up every
+// page counts.
+bool isSerialKey(const char *key)
+{
+	static constexpr char word[] = "serial";
+	for (const char *w = word; *w != '\0'; ++w, ++key) {
+		const char c =
+		    (*key >= 'A' && *key <= 'Z') ? static_cast<char>(*key - 'A' + 'a') : *key;
+		if (c != *w)
+			return false;
+	}
+	return *key == '\0';
+}
+
 // Scans cpuinfo chunk by chunk; a line longer than the buffer arrives in
 // pieces and each piece is judged as a line of its own. Only a chunk with
 // both a key and a value token can be the Serial line. The value is split
@@ -46,7 +60,7 @@ bool findSerial(std::FILE *cpuinfo, unsigned long long *serial)
 	while (std::fgets(line, sizeof line, cpuinfo) != nullptr) {
 		char *state = nullptr;
 		const char *key = removeWhitespace(strtok_r(line, ":", &state));
-		if (key == nullptr || strcasecmp("Serial", key) != 0)
+		if (key == nullptr || !isSerialKey(key))
 			continue;
 		const char *value = removeWhitespace(strtok_r(nullptr, ":", &state));
 		if (value == nullptr)
