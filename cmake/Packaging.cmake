@@ -16,7 +16,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 
 set(debian_arch_of_aarch64 arm64)
 set(debian_arch_of_x86_64 amd64)
-set(debian_arch_of_AMD64 amd64)
 if(NOT DEFINED debian_arch_of_${CMAKE_SYSTEM_PROCESSOR})
   message(FATAL_ERROR "No Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
 endif()
