@@ -1,11 +1,13 @@
 include(CMakePackageConfigHelpers)
 
-# Two components, as Debian splits them: the tool with its man page, and
-# what a program needs to build against the library.
+# Components as Debian splits them: the tool with its man page, and what a
+# program needs to build against the library. A plain install takes them all,
+# and the licence too, which the packages carry as their copyright file.
 install(TARGETS piuid_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 
 set(PIUID_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/piuid)
 install(EXPORT piuidTargets NAMESPACE piuid:: DESTINATION ${PIUID_CMAKE_DIR} COMPONENT dev)
@@ -17,33 +19,25 @@ install(FILES ${PROJECT_BINARY_DIR}/piuidConfig.cmake ${PROJECT_BINARY_DIR}/piui
   DESTINATION ${PIUID_CMAKE_DIR} COMPONENT dev)
 
 # The .pc file finds its prefix from where it lies, so the tree can move.
+# The Debian packages say prefix=/usr instead, which pkg-config knows to
+# leave out of the flags it prints.
 set(PIUID_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH PC_RELATIVE_PREFIX /${PIUID_PKGCONFIG_DIR} /)
 string(REGEX REPLACE "/$" "" PC_RELATIVE_PREFIX "${PC_RELATIVE_PREFIX}")
 configure_file(cmake/piuid.pc.in ${PROJECT_BINARY_DIR}/piuid.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/piuid.pc DESTINATION ${PIUID_PKGCONFIG_DIR} COMPONENT dev)
 
-# Debian wants manual pages and changelogs compressed, without timestamps.
+# Manual pages are installed compressed, without timestamps, as Debian wants.
 find_program(GZIP gzip REQUIRED)
-foreach(file man/piuid.1 packaging/changelog)
-  get_filename_component(name ${file} NAME)
-  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${file} ${PROJECT_BINARY_DIR}/${name}
-    COMMAND ${GZIP} -9nf ${PROJECT_BINARY_DIR}/${name}
-    DEPENDS ${PROJECT_SOURCE_DIR}/${file} VERBATIM)
+set(compressed_pages "")
+foreach(page piuid.1 getRasPiUid.3)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.gz
+    COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/man/${page} > ${PROJECT_BINARY_DIR}/${page}.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/${page})
+  list(APPEND compressed_pages ${PROJECT_BINARY_DIR}/${page}.gz)
 endforeach()
-add_custom_target(piuid_compressed_docs ALL
-  DEPENDS ${PROJECT_BINARY_DIR}/piuid.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+add_custom_target(piuid_man_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${PROJECT_BINARY_DIR}/piuid.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
-foreach(pair "tool;piuid" "dev;libpiuid-dev")
-  list(GET pair 0 component)
-  list(GET pair 1 package)
-  install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
-endforeach()
-if(PIUID_STATIC)
-  install(FILES packaging/piuid-static.lintian-overrides RENAME piuid
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT tool)
-endif()
+install(FILES ${PROJECT_BINARY_DIR}/getRasPiUid.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 
 include(cmake/Packaging.cmake)

@@ -1,8 +1,8 @@
 #include "piuid.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 namespace {
 
@@ -54,10 +54,10 @@ bool isSerialKey(const char *key)
 // pieces and each piece is judged as a line of its own. Only a chunk with
 // both a key and a value token can be the Serial line. The value is split
 // off only once the key matches: most lines are not the Serial line.
-bool findSerial(std::FILE *cpuinfo, unsigned long long *serial)
+bool findSerial(FILE *cpuinfo, unsigned long long *serial)
 {
 	char line[lineSize];
-	while (std::fgets(line, sizeof line, cpuinfo) != nullptr) {
+	while (fgets(line, sizeof line, cpuinfo) != nullptr) {
 		char *state = nullptr;
 		const char *key = removeWhitespace(strtok_r(line, ":", &state));
 		if (key == nullptr || !isSerialKey(key))
@@ -65,7 +65,7 @@ bool findSerial(std::FILE *cpuinfo, unsigned long long *serial)
 		const char *value = removeWhitespace(strtok_r(nullptr, ":", &state));
 		if (value == nullptr)
 			continue;
-		*serial = std::strtoull(value, nullptr, 16);
+		*serial = strtoull(value, nullptr, 16);
 		return true;
 	}
 	return false;
@@ -76,19 +76,19 @@ bool findSerial(std::FILE *cpuinfo, unsigned long long *serial)
 extern "C" int getRasPiUid(char *uid)
 {
 	unsigned char working[10];
-	std::memcpy(working, uidPrefix, sizeof uidPrefix);
+	memcpy(working, uidPrefix, sizeof uidPrefix);
 
-	std::FILE *cpuinfo = std::fopen("/proc/cpuinfo", "r");
+	FILE *cpuinfo = fopen("/proc/cpuinfo", "r");
 	if (cpuinfo == nullptr) {
-		std::puts("* FAILED TO OPEN /proc/cpuinfo!");
+		puts("* FAILED TO OPEN /proc/cpuinfo!");
 		return 1;
 	}
 	unsigned long long serial = 0;
 	const bool found = findSerial(cpuinfo, &serial);
 	// The file was only read: a failing close loses nothing.
-	(void)std::fclose(cpuinfo);
+	(void)fclose(cpuinfo);
 	if (!found) {
-		std::puts("* NO SERIAL NUMBER IN /proc/cpuinfo!");
+		puts("* NO SERIAL NUMBER IN /proc/cpuinfo!");
 		return 2;
 	}
 
@@ -99,7 +99,7 @@ extern "C" int getRasPiUid(char *uid)
 	// Two upper-case digits a byte, as "%02X" would write them, without the
 	// cost of the printf machinery on every run.
 	static constexpr char digits[] = "0123456789ABCDEF";
-	for (std::size_t k = 0; k < sizeof working; ++k) {
+	for (size_t k = 0; k < sizeof working; ++k) {
 		uid[2 * k] = digits[working[k] >> 4];
 		uid[2 * k + 1] = digits[working[k] & 0xF];
 	}

@@ -1,0 +1,18 @@
+# Included by the musl toolchain files, which set PIUID_MUSL_TRIPLET and the
+# compilers first: Debian's gcc for the target, pointed at musl's headers and
+# start files by the specs file that musl-dev installs, linking statically.
+#
+# Debian's libstdc++ is built for glibc, so none of it may be linked: C++
+# objects link through the C driver, and the tool and library use only the
+# C headers. GoogleTest cannot be built here either; a test runner built for
+# the build machine drives the tool instead (PIUID_TESTS_ON_HOST).
+set(PIUID_MUSL_SPECS /usr/lib/${PIUID_MUSL_TRIPLET}/musl-gcc.specs)
+if(NOT EXISTS ${PIUID_MUSL_SPECS})
+  message(FATAL_ERROR "${PIUID_MUSL_SPECS} is missing: install musl-dev for ${PIUID_MUSL_TRIPLET}")
+endif()
+set(CMAKE_C_FLAGS_INIT "-specs=${PIUID_MUSL_SPECS}")
+set(CMAKE_CXX_FLAGS_INIT "-specs=${PIUID_MUSL_SPECS}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_CXX_LINK_EXECUTABLE
+  "<CMAKE_C_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
+set(PIUID_TESTS_ON_HOST ON)
