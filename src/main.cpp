@@ -15,7 +15,7 @@ int main()
 	char message[] = "\nRaspberry Pi UID: ....................\n\n";
 	memcpy(message + strlen("\nRaspberry Pi UID: "), uid, 20);
 	// A UID that never reached its reader must not look like success.
-	const bool delivered = fputs(message, stdout) >= 0 && fflush(stdout) == 0 &&
-	                       ferror(stdout) == 0;
+	const bool delivered =
+	    fputs(message, stdout) >= 0 && fflush(stdout) == 0 && ferror(stdout) == 0;
 	return delivered ? 0 : -1;
 }

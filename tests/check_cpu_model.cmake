@@ -15,3 +15,12 @@ execute_process(COMMAND ${EMULATOR} -cpu cortex-a7 ${PROBE}
 if(NOT status MATCHES "^[0-9]+$")
   message(FATAL_ERROR "an ARMv7 build died under -cpu cortex-a7: ${status}")
 endif()
+
+# The test presets choose the board through QEMU_CPU: under arm1176 the
+# emulator must have taken it, or the suite ran on some other CPU.
+if("$ENV{QEMU_CPU}" STREQUAL "arm1176")
+  execute_process(COMMAND ${EMULATOR} ${PROBE} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(status MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "QEMU_CPU=arm1176 is set, yet an ARMv7 build ran (status ${status})")
+  endif()
+endif()
