@@ -14,7 +14,10 @@ int main(int argc, char **argv)
 	}
 	std::string why = sandbox::enter();
 	if (!why.empty()) {
-		(void)std::fprintf(stderr, "SKIPPED: mount namespace refused: %s\n", why.c_str());
+		// Tests skip on the first word; under CI the refusal is a failure
+		// and must not read as a skip.
+		(void)std::fprintf(stderr, "%s: mount namespace refused: %s\n",
+		                   sandbox::required() ? "with_cpuinfo" : "SKIPPED", why.c_str());
 		return sandbox::required() ? 1 : 77;
 	}
 	const std::string fixture = argv[1];

@@ -1,0 +1,88 @@
+# Helpers of the tests that run what README.md and the man page show.
+
+# Sets out_var to the text of the first fenced block after the line holding
+# marker in file, without its fences.
+function(readme_block file marker out_var)
+  file(READ ${file} text)
+  string(FIND "${text}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file}: no \"${marker}\"")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 text)
+  if(NOT text MATCHES "\n```[a-z]*\n([^`]*)```")
+    message(FATAL_ERROR "${file}: no fenced block after \"${marker}\"")
+  endif()
+  set(${out_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+# Sets out_var to the text of the first literal block after the line holding
+# marker in the mdoc page file, as a reader copies it from the rendered page.
+function(man_literal_block file marker out_var)
+  file(READ ${file} text)
+  string(FIND "${text}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file}: no \"${marker}\"")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 text)
+  string(FIND "${text}" "\n.Bd -literal" start)
+  string(FIND "${text}" "\n.Ed\n" end)
+  if(start EQUAL -1 OR end LESS start)
+    message(FATAL_ERROR "${file}: no literal block after \"${marker}\"")
+  endif()
+  string(SUBSTRING "${text}" 0 ${end} text)
+  string(SUBSTRING "${text}" ${start} -1 text)
+  string(REGEX REPLACE "^\n[^\n]*\n" "" text "${text}\n")
+  # The escapes such a block needs; any other would render as something
+  # this cannot see.
+  string(REPLACE "\\(aq" "'" text "${text}")
+  string(REPLACE "\\(dq" "\"" text "${text}")
+  string(REPLACE "\\-" "-" text "${text}")
+  string(REPLACE "\\&" "" text "${text}")
+  if(text MATCHES "\\\\[^e]")
+    message(FATAL_ERROR "${file}: an escape this test does not know in\n${text}")
+  endif()
+  string(REPLACE "\\e" "\\" text "${text}")
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Writes an executable sh script at path that runs the words of command with
+# the script's arguments, and redirection (may be empty) appended.
+function(write_stand_in path command redirection)
+  set(words "")
+  foreach(word IN LISTS command)
+    if(NOT word STREQUAL "")
+      string(APPEND words " '${word}'")
+    endif()
+  endforeach()
+  file(WRITE ${path} "#!/bin/sh\nexec${words} \"$@\"${redirection}\n")
+  file(CHMOD ${path} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                 WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+# Puts stand-ins for piuid and with_cpuinfo, run behind the emulator in a
+# cross build, into dir and dir first on PATH. Expects TOOL, WITH_CPUINFO and
+# EMULATOR (a list, may be empty).
+function(put_stand_ins_on_path dir)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  write_stand_in(${dir}/piuid "${EMULATOR};${TOOL}" "")
+  write_stand_in(${dir}/with_cpuinfo "${EMULATOR};${WITH_CPUINFO}" "")
+  set(ENV{PATH} "${dir}:$ENV{PATH}")
+endfunction()
+
+# Returns from the calling script, with with_cpuinfo's reason, where mount
+# namespaces are refused; under CI=true with_cpuinfo reports that as a
+# failure instead, and so does this. CTest takes any output that matches
+# the skip expression for a skip, even with a failing status: a failure must
+# not repeat with_cpuinfo's words.
+macro(skip_without_namespaces)
+  execute_process(COMMAND with_cpuinfo --unopenable true
+    RESULT_VARIABLE namespace_status ERROR_VARIABLE namespace_error)
+  if(namespace_status EQUAL 77)
+    message("${namespace_error}")
+    return()
+  elseif(NOT namespace_status EQUAL 0)
+    string(REPLACE "SKIPPED: " "" namespace_error "${namespace_error}")
+    message(FATAL_ERROR "with_cpuinfo failed (${namespace_status}): ${namespace_error}")
+  endif()
+endmacro()

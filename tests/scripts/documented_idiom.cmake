@@ -1,0 +1,62 @@
+# Takes the shell idiom that captures the UID from README.md and from the
+# EXAMPLES of the man page, checks that both show the same text, and runs it
+# under each shell in SHELLS, plain and under set -eu, with the tool as
+# piuid: it must give the UID when there is one and stop on every failure.
+#
+# Expects README, MAN_PAGE, TOOL, WITH_CPUINFO, EMULATOR (a list, may be
+# empty), FIXTURE_DIR, SHELLS and SCRATCH.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
+
+readme_block(${README} "keep it the same as in man/piuid.1" readme_idiom)
+
+man_literal_block(${MAN_PAGE} ".\\\" tests/scripts checks this block" man_idiom)
+
+if(NOT readme_idiom STREQUAL man_idiom)
+  message(FATAL_ERROR "README.md shows\n${readme_idiom}\nthe man page shows\n${man_idiom}")
+endif()
+
+put_stand_ins_on_path(${SCRATCH}/bin)
+skip_without_namespaces()
+# A piuid whose standard output is a full disk: status 255, nothing written.
+write_stand_in(${SCRATCH}/full/piuid "${EMULATOR};${TOOL}" " >/dev/full")
+
+# fixture | where piuid writes | the UID the idiom must give, or - where it must stop
+set(cases
+  "cpuinfo/pi4b-arm64-1.txt\;pipe\;B43E1E0F9E0B266DD214"
+  "cpuinfo/pi3-arm64-nopatch-1.txt\;pipe\;-"
+  "--unopenable\;pipe\;-"
+  "cpuinfo/pi4b-arm64-1.txt\;/dev/full\;-")
+foreach(shell IN LISTS SHELLS)
+  foreach(options "" "set -eu")
+    # "started" shows that the shell ran; the last line, what the idiom left in uid.
+    set(script "${options}\necho started\n${readme_idiom}printf 'uid=%s\\n' \"$uid\"\n")
+    foreach(case IN LISTS cases)
+      list(GET case 0 fixture)
+      list(GET case 1 output)
+      list(GET case 2 expected_uid)
+      if(NOT fixture STREQUAL "--unopenable")
+        set(fixture ${FIXTURE_DIR}/${fixture})
+      endif()
+      set(path $ENV{PATH})
+      if(output STREQUAL "/dev/full")
+        set(path ${SCRATCH}/full:${path})
+      endif()
+      execute_process(COMMAND with_cpuinfo ${fixture} env PATH=${path} ${shell} -c "${script}"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+      string(STRIP "${shell} ${options}" run)
+      string(APPEND run ", ${fixture}, piuid writing to ${output}: status ${status}")
+      if(NOT out MATCHES "^started\n")
+        message(FATAL_ERROR "${run}, the idiom never ran\n${out}${err}")
+      elseif(expected_uid STREQUAL "-")
+        if(status EQUAL 0 OR out MATCHES "\nuid=")
+          message(FATAL_ERROR "${run}, but the idiom went on instead of stopping\n${out}${err}")
+        endif()
+      elseif(NOT status EQUAL 0 OR NOT out MATCHES "\nuid=${expected_uid}\n$")
+        message(FATAL_ERROR "${run}, expected the UID ${expected_uid}\n${out}${err}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(JOIN SHELLS ", " shells)
+message("README.md and the man page show the same idiom, and it holds under ${shells}")
