@@ -12,7 +12,9 @@ if(NOT EXISTS ${PIUID_MUSL_SPECS})
 endif()
 set(CMAKE_C_FLAGS_INIT "-specs=${PIUID_MUSL_SPECS}")
 set(CMAKE_CXX_FLAGS_INIT "-specs=${PIUID_MUSL_SPECS}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# musl's static start-up never write-protects a RELRO region, so one would
+# only pad the file to the segment alignment (64 KiB on Arm).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,-z,norelro")
 set(CMAKE_CXX_LINK_EXECUTABLE
   "<CMAKE_C_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
 set(PIUID_TESTS_ON_HOST ON)
