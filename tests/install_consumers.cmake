@@ -15,6 +15,14 @@ file(REMOVE_RECURSE ${SCRATCH})
 set(prefix ${SCRATCH}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
+# The header is plain C: the exported target must not ask its consumers for
+# a C++ standard.
+file(GLOB_RECURSE targets_files ${prefix}/*/piuidTargets.cmake)
+file(READ "${targets_files}" targets)
+if(targets MATCHES "INTERFACE_COMPILE_FEATURES")
+  message(FATAL_ERROR "the installed piuid::piuid asks for compile features:\n${targets}")
+endif()
+
 file(GLOB_RECURSE pc_files ${prefix}/*/piuid.pc)
 if(NOT pc_files)
   message(FATAL_ERROR "no piuid.pc under ${prefix}")
