@@ -10,6 +10,7 @@
 namespace {
 
 enum class Stdout { Pipe, DevFull, Closed };
+enum class Proc { Shown, Hidden };
 
 struct ToolRun {
 	std::string out;
@@ -27,7 +28,8 @@ std::string drain(int fd)
 	return text;
 }
 
-ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout::Pipe)
+ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout::Pipe,
+                Proc proc = Proc::Shown)
 {
 	std::vector<std::string> command = {PIUID_TOOL_COMMAND};
 	command.insert(command.end(), args.begin(), args.end());
@@ -48,6 +50,15 @@ ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout:
 		else
 			::close(STDOUT_FILENO);
 		::dup2(err[1], STDERR_FILENO);
+		if (proc == Proc::Hidden) {
+			// Reported through the tool's stderr, which the tests expect empty.
+			const std::string why = sandbox::hideProcInChild();
+			if (!why.empty()) {
+				if (::write(STDERR_FILENO, why.data(), why.size()) < 0)
+					::_exit(126);
+				::_exit(127);
+			}
+		}
 		::execvp(argv[0], argv.data());
 		::_exit(127);
 	}
@@ -91,23 +102,12 @@ protected:
 		ENTER_CPUINFO_SANDBOX();
 		ASSERT_SANDBOX_OK(
 		    sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
-		ASSERT_SANDBOX_OK(sandbox::hideProc());
-		hidden_ = true;
 	}
-	void TearDown() override
-	{
-		if (hidden_) {
-			EXPECT_EQ("", sandbox::showProc());
-		}
-	}
-
-private:
-	bool hidden_ = false;
 };
 
 TEST_F(HiddenCpuinfo, PrintsBothFailureMessagesAndExits255)
 {
-	const ToolRun run = runTool();
+	const ToolRun run = runTool({}, Stdout::Pipe, Proc::Hidden);
 	EXPECT_EQ(unopenableOutput, run.out);
 	EXPECT_EQ("", run.err);
 	EXPECT_EQ(255, run.status);
@@ -115,7 +115,7 @@ TEST_F(HiddenCpuinfo, PrintsBothFailureMessagesAndExits255)
 
 TEST_F(HiddenCpuinfo, ArgumentsChangeNothing)
 {
-	const ToolRun run = runTool({"--help", "-v", "/proc/cpuinfo"});
+	const ToolRun run = runTool({"--help", "-v", "/proc/cpuinfo"}, Stdout::Pipe, Proc::Hidden);
 	EXPECT_EQ(unopenableOutput, run.out);
 	EXPECT_EQ("", run.err);
 	EXPECT_EQ(255, run.status);

@@ -103,6 +103,12 @@ std::string hideProc()
 	           : failure("mounting a tmpfs over /proc");
 }
 
+std::string hideProcInChild()
+{
+	// The parent's mounts are private, so the tmpfs stays in this namespace.
+	return ::unshare(CLONE_NEWNS) == 0 ? hideProc() : failure("unshare(CLONE_NEWNS)");
+}
+
 std::string showProc()
 {
 	return ::umount2("/proc", MNT_DETACH) == 0 ? std::string() : failure("unmounting /proc");

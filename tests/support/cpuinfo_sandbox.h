@@ -21,6 +21,11 @@ std::string setCpuinfoFromFile(const std::string &path);
 std::string hideProc();
 std::string showProc();
 
+// For a forked child just before exec: gives it a mount namespace of its own
+// with /proc hidden, so the parent, which may itself run under qemu-user,
+// never runs without /proc.
+std::string hideProcInChild();
+
 // Binds a socket over /proc/cpuinfo: opening it fails while the rest of /proc
 // stays, for tools such as valgrind that cannot run without it.
 std::string makeCpuinfoUnopenable();
