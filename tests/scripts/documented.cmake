@@ -1,14 +1,20 @@
 # Helpers of the tests that run what README.md and the man page show.
 
-# Sets out_var to the text of the first fenced block after the line holding
-# marker in file, without its fences.
-function(readme_block file marker out_var)
+# Sets out_var to the text of file from marker on.
+function(text_from_marker file marker out_var)
   file(READ ${file} text)
   string(FIND "${text}" "${marker}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${file}: no \"${marker}\"")
   endif()
   string(SUBSTRING "${text}" ${at} -1 text)
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Sets out_var to the text of the first fenced block after the line holding
+# marker in file, without its fences.
+function(readme_block file marker out_var)
+  text_from_marker(${file} "${marker}" text)
   if(NOT text MATCHES "\n```[a-z]*\n([^`]*)```")
     message(FATAL_ERROR "${file}: no fenced block after \"${marker}\"")
   endif()
@@ -18,12 +24,7 @@ endfunction()
 # Sets out_var to the text of the first literal block after the line holding
 # marker in the mdoc page file, as a reader copies it from the rendered page.
 function(man_literal_block file marker out_var)
-  file(READ ${file} text)
-  string(FIND "${text}" "${marker}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${file}: no \"${marker}\"")
-  endif()
-  string(SUBSTRING "${text}" ${at} -1 text)
+  text_from_marker(${file} "${marker}" text)
   string(FIND "${text}" "\n.Bd -literal" start)
   string(FIND "${text}" "\n.Ed\n" end)
   if(start EQUAL -1 OR end LESS start)
