@@ -73,9 +73,8 @@ endfunction()
 
 # Returns from the calling script, with with_cpuinfo's reason, where mount
 # namespaces are refused; under CI=true with_cpuinfo reports that as a
-# failure instead, and so does this. CTest takes any output that matches
-# the skip expression for a skip, even with a failing status: a failure must
-# not repeat with_cpuinfo's words.
+# failure instead, without the word that makes CTest see a skip, and so does
+# this.
 macro(skip_without_namespaces)
   execute_process(COMMAND with_cpuinfo --unopenable true
     RESULT_VARIABLE namespace_status ERROR_VARIABLE namespace_error)
@@ -83,7 +82,6 @@ macro(skip_without_namespaces)
     message("${namespace_error}")
     return()
   elseif(NOT namespace_status EQUAL 0)
-    string(REPLACE "SKIPPED: " "" namespace_error "${namespace_error}")
     message(FATAL_ERROR "with_cpuinfo failed (${namespace_status}): ${namespace_error}")
   endif()
 endmacro()
