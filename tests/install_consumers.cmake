@@ -3,7 +3,8 @@
 # both with a fixture as /proc/cpuinfo.
 #
 # Expects BUILD_DIR, SCRATCH, SOURCE_DIR, C_COMPILER, TOOLCHAIN_FILE (may be
-# empty), EMULATOR (a list, may be empty), WITH_CPUINFO, FIXTURE, EXPECTED.
+# empty), WITH_CPUINFO (empty in a cross build, whose consumers are only
+# built: tests/vm/run's guests run one of their own), FIXTURE, EXPECTED.
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(failed)
@@ -46,9 +47,12 @@ endif()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${SCRATCH}/cxx-build -DCMAKE_PREFIX_PATH=${prefix}
     ${toolchain_args})
 run(${CMAKE_COMMAND} --build ${SCRATCH}/cxx-build)
+if(NOT WITH_CPUINFO)
+  return()
+endif()
 
 foreach(consumer ${SCRATCH}/c-consumer ${SCRATCH}/cxx-build/consumer)
-  execute_process(COMMAND ${EMULATOR} ${WITH_CPUINFO} ${FIXTURE} ${EMULATOR} ${consumer}
+  execute_process(COMMAND ${WITH_CPUINFO} ${FIXTURE} ${consumer}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(status EQUAL 77)
     message("${err}")

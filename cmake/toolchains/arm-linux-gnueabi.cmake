@@ -1,11 +1,10 @@
 # The Pi 1 and Zero (ARM1176, ARMv6) and every later Pi in 32-bit mode: the
 # whole test suite, library and tool, built with Debian's armel glibc
-# toolchain (g++-arm-linux-gnueabi: ARMv5TE, ARM state) and run under
-# qemu-arm with each board's CPU model (QEMU_CPU, set by the test presets).
+# toolchain (g++-arm-linux-gnueabi: ARMv5TE, ARM state) and run by
+# tests/vm/run on the kernels of an ARM1176, a Cortex-A7 and an arm64 board.
 # This is where a 32-bit long shows. Nothing is packaged from it.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(PIUID_CROSS_TRIPLET arm-linux-gnueabi)
-set(PIUID_QEMU qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/glibc-cross.cmake)
 
 # Aligned for 16 and 64 KiB pages, as the static tool is.

@@ -11,8 +11,6 @@ set(PIUID_MUSL_TRIPLET arm-linux-musleabi)
 set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
 set(PIUID_DEBIAN_ARCH armhf)
-# The CPU model comes from QEMU_CPU, which each test preset sets to a board's.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/musl-static.cmake)
 # The linker's 4 KiB default would put code and data in one 16 KiB page of
 # a Pi 5 kernel, which then cannot map the tool: align as arm64 does.

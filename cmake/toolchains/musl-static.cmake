@@ -4,8 +4,9 @@
 #
 # Debian's libstdc++ is built for glibc, so none of it may be linked: C++
 # objects link through the C driver, and the tool and library use only the
-# C headers. GoogleTest cannot be built here either; a test runner built for
-# the build machine drives the tool instead (PIUID_TESTS_ON_HOST).
+# C headers. GoogleTest cannot be built here either (PIUID_TESTS_ON_HOST):
+# a test runner built for the build machine drives an x86-64 tool, and the
+# glibc build's test programs drive an Arm one in tests/vm/run's guests.
 set(PIUID_MUSL_SPECS /usr/lib/${PIUID_MUSL_TRIPLET}/musl-gcc.specs)
 if(NOT EXISTS ${PIUID_MUSL_SPECS})
   message(FATAL_ERROR "${PIUID_MUSL_SPECS} is missing: install musl-dev for ${PIUID_MUSL_TRIPLET}")
