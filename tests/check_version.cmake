@@ -1,6 +1,7 @@
 # Fails where a document names a version other than VERSION, the one that
 # debian/changelog gives the build and the packages: the man pages'
-# .Os line and the package and tarball names in the README.
+# .Os line and the package and tarball names in the README, which must name
+# at least one.
 #
 # Expects VERSION and SOURCE_DIR.
 set(found "")
@@ -12,6 +13,9 @@ foreach(page man/piuid.1 man/getRasPiUid.3)
 endforeach()
 file(READ ${SOURCE_DIR}/README.md readme)
 string(REGEX MATCHALL "piuid(-static|-dev)?[_-][0-9]+\\.[0-9]+\\.[0-9]+" names "${readme}")
+if(NOT names)
+  list(APPEND found "README.md: names no package or tarball with its version")
+endif()
 foreach(name IN LISTS names)
   if(NOT name MATCHES "[_-]${VERSION}$")
     list(APPEND found "README.md: ${name}")

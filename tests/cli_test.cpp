@@ -3,6 +3,7 @@
 #include "tool_command.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,10 +29,20 @@ std::string drain(int fd)
 	return text;
 }
 
+// The tool this build made, or another build of it named by PIUID_TOOL, so
+// that a test program built for a board also checks the static tools there.
+std::vector<std::string> toolCommand()
+{
+	const char *tool = std::getenv("PIUID_TOOL");
+	if (tool != nullptr && *tool != '\0')
+		return {tool};
+	return {PIUID_TOOL_COMMAND};
+}
+
 ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout::Pipe,
                 Proc proc = Proc::Shown)
 {
-	std::vector<std::string> command = {PIUID_TOOL_COMMAND};
+	std::vector<std::string> command = toolCommand();
 	command.insert(command.end(), args.begin(), args.end());
 	std::vector<char *> argv(command.size() + 1, nullptr);
 	std::transform(command.begin(), command.end(), argv.begin(),
@@ -82,9 +93,9 @@ TEST_P(FixtureRun, PrintsExactlyTheContractedBytes)
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(c.fixture)));
 
 	const ToolRun run = runTool();
-	EXPECT_EQ(c.uid != nullptr ? successOutput(c.uid) : noSerialOutput, run.out) << c.proves;
+	EXPECT_EQ(!c.uid.empty() ? successOutput(c.uid) : noSerialOutput, run.out) << c.proves;
 	EXPECT_EQ("", run.err);
-	EXPECT_EQ(c.uid != nullptr ? 0 : 255, run.status);
+	EXPECT_EQ(!c.uid.empty() ? 0 : 255, run.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRun, testing::ValuesIn(fixtureCases()), caseName);
@@ -124,11 +135,12 @@ TEST_F(HiddenCpuinfo, ArgumentsChangeNothing)
 TEST(Tool, ArgumentsChangeNothing)
 {
 	ENTER_CPUINFO_SANDBOX();
-	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
 	for (const std::vector<std::string> &args :
 	     {std::vector<std::string>{"--help"}, {"-v", "--version"}, {"/nonexistent", ""}}) {
 		const ToolRun run = runTool(args);
-		EXPECT_EQ(successOutput("B43E1E0F9E0B266DD214"), run.out) << args[0];
+		EXPECT_EQ(successOutput(pi4.uid), run.out) << args[0];
 		EXPECT_EQ("", run.err);
 		EXPECT_EQ(0, run.status);
 	}
@@ -138,7 +150,13 @@ TEST(Tool, ArgumentsChangeNothing)
 TEST(Tool, UnwritableStdoutIsAFailure)
 {
 	ENTER_CPUINFO_SANDBOX();
-	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
+	// The same run with somewhere to write succeeds, so only the lost write
+	// can turn it into a failure.
+	const ToolRun writable = runTool();
+	ASSERT_EQ(successOutput(pi4.uid), writable.out);
+	ASSERT_EQ(0, writable.status);
 	for (Stdout mode : {Stdout::DevFull, Stdout::Closed}) {
 		const ToolRun run = runTool({}, mode);
 		EXPECT_EQ("", run.err);

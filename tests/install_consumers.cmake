@@ -3,7 +3,10 @@
 # both with a fixture as /proc/cpuinfo.
 #
 # Expects BUILD_DIR, SCRATCH, SOURCE_DIR, C_COMPILER, TOOLCHAIN_FILE (may be
-# empty), EMULATOR (a list, may be empty), WITH_CPUINFO, FIXTURE, EXPECTED.
+# empty), EMULATOR (a list, may be empty), WITH_CPUINFO and FIXTURE_DIR.
+include(${CMAKE_CURRENT_LIST_DIR}/fixture_table.cmake)
+set(FIXTURE ${FIXTURE_DIR}/cpuinfo/pi4b-arm64-1.txt)
+fixture_uid(cpuinfo/pi4b-arm64-1.txt EXPECTED)
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(failed)

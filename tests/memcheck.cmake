@@ -1,23 +1,31 @@
-# Runs BINARY under valgrind's memcheck on its three ways out: a UID, no
-# Serial line, and a /proc/cpuinfo that cannot be opened. Each run must show
-# no memory error, no leak, and no file descriptor left open by the tool:
-# every descriptor still open at exit besides the standard ones must be one
-# it inherited.
+# Runs BINARY under valgrind's memcheck on every row of the fixture table and
+# with a /proc/cpuinfo that cannot be opened. Each run must end as the table
+# says and show no memory error, no leak, and no file descriptor left open by
+# the tool. The tool starts with only the standard descriptors (with_cpuinfo
+# closes the rest, such as the log that ctest hands every test), so any other
+# descriptor open at exit is one the tool opened and never closed.
 #
 # Expects BINARY, WITH_CPUINFO, FIXTURE_DIR and VALGRIND.
-set(cases
-  "cpuinfo/pi4b-arm64-1.txt\;0"
-  "cpuinfo/pi3-arm64-nopatch-1.txt\;255"
-  "--unopenable\;255")
-foreach(case IN LISTS cases)
-  list(GET case 0 fixture)
-  list(GET case 1 expected_status)
+include(${CMAKE_CURRENT_LIST_DIR}/fixture_table.cmake)
+
+fixture_rows(rows)
+list(APPEND rows "--unopenable|-")
+foreach(row IN LISTS rows)
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 fixture)
+  list(GET row 1 uid)
+  if(uid STREQUAL "-")
+    set(expected_status 255)
+  else()
+    set(expected_status 0)
+  endif()
   if(NOT fixture STREQUAL "--unopenable")
     set(fixture ${FIXTURE_DIR}/${fixture})
   endif()
   execute_process(
-    COMMAND ${WITH_CPUINFO} ${fixture} ${VALGRIND} --tool=memcheck --leak-check=full --show-leak-kinds=all
-            --errors-for-leak-kinds=all --track-fds=yes --error-exitcode=99 ${BINARY}
+    COMMAND ${WITH_CPUINFO} --close-inherited ${fixture} ${VALGRIND} --tool=memcheck
+            --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all --track-fds=yes
+            --error-exitcode=99 ${BINARY}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE report)
   if(status EQUAL 77)
     message("${report}")
@@ -26,13 +34,11 @@ foreach(case IN LISTS cases)
   if(NOT status EQUAL expected_status)
     message(FATAL_ERROR "${fixture}: status ${status}, expected ${expected_status}\n${report}")
   endif()
-  string(REGEX MATCHALL "Open file descriptor [0-9]+" open_fds "${report}")
-  string(REGEX MATCHALL "<inherited from parent>" inherited_fds "${report}")
-  list(LENGTH open_fds open_count)
-  list(LENGTH inherited_fds inherited_count)
   if(NOT report MATCHES "ERROR SUMMARY: 0 errors" OR NOT report MATCHES "in use at exit: 0 bytes"
-     OR NOT report MATCHES "FILE DESCRIPTORS: [0-9]+ open \\(3 std\\) at exit"
-     OR NOT open_count EQUAL inherited_count)
+     OR NOT report MATCHES "FILE DESCRIPTORS: 3 open \\(3 std\\) at exit"
+     OR report MATCHES "Open file descriptor")
     message(FATAL_ERROR "${fixture}: memcheck found a fault\n${report}")
   endif()
 endforeach()
+list(LENGTH rows runs)
+message("memcheck: ${runs} runs, no error, no leak, no descriptor left open")

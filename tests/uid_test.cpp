@@ -48,9 +48,9 @@ std::string untouched()
 	return std::string(32, sentinel);
 }
 
-std::string written(const char *uid)
+std::string written(const std::string &uid)
 {
-	return std::string(uid) + '\0' + std::string(32 - 21, sentinel);
+	return uid + '\0' + std::string(32 - 21, sentinel);
 }
 
 class FixtureUid : public testing::TestWithParam<FixtureCase> {};
@@ -62,7 +62,7 @@ TEST_P(FixtureUid, WritesUidOrLeavesBufferUntouched)
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(c.fixture)));
 
 	const Call call = callGetRasPiUid();
-	if (c.uid != nullptr) {
+	if (!c.uid.empty()) {
 		EXPECT_EQ(0, call.result);
 		EXPECT_EQ(written(c.uid), call.uid);
 		EXPECT_EQ("", call.out);

@@ -32,7 +32,7 @@ file(CREATE_LINK ${FACT} ${fact_path}/piuid.fact SYMBOLIC)
 
 # fixture | ansible_local.piuid.uid, or - for none | error | status
 set(cases
-  "cpuinfo/pi4b-arm64-1.txt\;B43E1E0F9E0B266DD214\;-\;-"
+  "${board_fixture}\;${board_uid}\;-\;-"
   "cpuinfo/pi3-arm64-nopatch-1.txt\;-\;NO SERIAL NUMBER IN /proc/cpuinfo!\;255"
   "--unopenable\;-\;FAILED TO OPEN /proc/cpuinfo!\;255")
 foreach(case IN LISTS cases)

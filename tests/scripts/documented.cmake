@@ -1,5 +1,10 @@
 # Helpers of the tests that run what README.md and the man page show.
 
+include(${CMAKE_CURRENT_LIST_DIR}/../fixture_table.cmake)
+# The board that every documented example is shown on.
+set(board_fixture cpuinfo/pi4b-arm64-1.txt)
+fixture_uid(${board_fixture} board_uid)
+
 # Sets out_var to the text of file from marker on.
 function(text_from_marker file marker out_var)
   file(READ ${file} text)

@@ -23,10 +23,10 @@ write_stand_in(${SCRATCH}/full/piuid "${EMULATOR};${TOOL}" " >/dev/full")
 
 # fixture | where piuid writes | the UID the idiom must give, or - where it must stop
 set(cases
-  "cpuinfo/pi4b-arm64-1.txt\;pipe\;B43E1E0F9E0B266DD214"
+  "${board_fixture}\;pipe\;${board_uid}"
   "cpuinfo/pi3-arm64-nopatch-1.txt\;pipe\;-"
   "--unopenable\;pipe\;-"
-  "cpuinfo/pi4b-arm64-1.txt\;/dev/full\;-")
+  "${board_fixture}\;/dev/full\;-")
 foreach(shell IN LISTS SHELLS)
   foreach(options "" "set -eu")
     # "started" shows that the shell ran; the last line, what the idiom left in uid.

@@ -20,7 +20,8 @@ set(failing_boards
   "pi3-arm64-nopatch-1\;NO SERIAL NUMBER IN /proc/cpuinfo!"
   "unopenable\;FAILED TO OPEN /proc/cpuinfo!"
   "unreachable\;-")
-set(boards "pi4b-arm64-1\n")
+get_filename_component(board ${board_fixture} NAME_WE)
+set(boards "${board}\n")
 foreach(board IN LISTS failing_boards)
   list(GET board 0 name)
   string(APPEND boards "${name}\n")
@@ -34,7 +35,7 @@ foreach(shell IN LISTS SHELLS)
   execute_process(COMMAND ${shell} -c "${loop}" WORKING_DIRECTORY ${run}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   file(READ ${run}/uids.txt uids)
-  if(NOT status EQUAL 0 OR NOT uids STREQUAL "pi4b-arm64-1 B43E1E0F9E0B266DD214\n")
+  if(NOT status EQUAL 0 OR NOT uids STREQUAL "${board} ${board_uid}\n")
     message(FATAL_ERROR "${shell}: status ${status}, uids.txt:\n${uids}standard error:\n${err}")
   endif()
 

@@ -23,7 +23,7 @@ write_stand_in(${SCRATCH}/bin/example "${EMULATOR};${SCRATCH}/example" "")
 
 # fixture | status | standard output
 set(cases
-  "cpuinfo/pi4b-arm64-1.txt\;0\;B43E1E0F9E0B266DD214\n"
+  "${board_fixture}\;0\;${board_uid}\n"
   "cpuinfo/pi3-arm64-nopatch-1.txt\;255\;* NO SERIAL NUMBER IN /proc/cpuinfo!\n"
   "--unopenable\;255\;* FAILED TO OPEN /proc/cpuinfo!\n")
 foreach(case IN LISTS cases)

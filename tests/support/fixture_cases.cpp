@@ -1,57 +1,96 @@
 #include "fixture_cases.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
-const std::vector<FixtureCase> &fixtureCases()
+namespace {
+
+[[noreturn]] void tableFault(const std::string &why)
 {
-	// One row a line, so that the table reads as one.
-	// clang-format off
-	static const std::vector<FixtureCase> cases = {
-	    // Real boards, as their kernels print cpuinfo.
-	    {"cpuinfo/pi5-arm64-1.txt", "B43E1E0F9E0BD137E638", "Pi 5: no Hardware line, long Features lines"},
-	    {"cpuinfo/pi4b-arm64-1.txt", "B43E1E0F9E0B266DD214", "Pi 4B: Serial after four CPU blocks"},
-	    {"cpuinfo/cm4-armv7l-1.txt", "B43E1E0F9E0BE9E92548", "CM4: Features lines over 79 characters"},
-	    {"cpuinfo/zerow-armv6l-1.txt", "B43E1E0F9E0BC56D1C97", "Zero W: one CPU block"},
-	    {"cpuinfo/pi3bplus-armv7l-mainline-1.txt", "B43E1E0F9E0B7CB25365", "Pi 3B+ mainline: Serial last"},
-	    {"cpuinfo/pi3-arm64-nopatch-1.txt", nullptr, "early arm64 kernel: no Serial line at all"},
-	    {"empty.txt", nullptr, "an empty file has no serial"},
+	(void)std::fprintf(stderr, "fixture table %s: %s\n", fixturePath("cases.tsv").c_str(),
+	                   why.c_str());
+	std::exit(2);
+}
 
-	    // The serial value becomes the last four bytes.
-	    {"kernel-layout.txt", "B43E1E0F9E0BA1B2C3D4", "tabs, colon, blank: only the low 32 bits count"},
-	    {"short-value.txt", "B43E1E0F9E0B0000001A", "a short value is zero-filled"},
-	    {"saturated.txt", "B43E1E0F9E0BFFFFFFFF", "a value over 64 bits saturates to all ones"},
-	    {"hex-prefix.txt", "B43E1E0F9E0BA1B2C3D4", "a 0x prefix changes nothing"},
-	    {"negative-value.txt", "B43E1E0F9E0BFFFFFFFE", "a minus sign negates in 64 bits"},
-	    {"trailing-junk.txt", "B43E1E0F9E0B00000012", "digits end at the first non-digit or colon"},
-	    {"empty-value.txt", "B43E1E0F9E0B00000000", "an empty value is serial 0, not a failure"},
-	    {"white-space-and-cr.txt", "B43E1E0F9E0B00C0FFEE", "every POSIX white-space byte around key and value"},
+bool isUidText(const std::string &uid)
+{
+	if (uid.size() != 20 || uid.compare(0, 12, "B43E1E0F9E0B") != 0)
+		return false;
+	for (const char c : uid)
+		if (std::isxdigit(static_cast<unsigned char>(c)) == 0 ||
+		    std::islower(static_cast<unsigned char>(c)) != 0)
+			return false;
+	return true;
+}
 
-	    // Which line is the Serial line.
-	    {"key-upper-case.txt", "B43E1E0F9E0BA1B2C3D4", "the key matches in upper case"},
-	    {"key-lower-case.txt", "B43E1E0F9E0BA1B2C3D4", "the key matches in lower case"},
-	    {"key-with-more-words.txt", "B43E1E0F9E0B00003333", "Serial Number and Board Serial do not match"},
-	    {"key-with-high-byte.txt", nullptr, "a byte over 0x7F is not white space"},
-	    {"first-serial-wins.txt", "B43E1E0F9E0B0000AAAA", "a second Serial line is never read"},
-	    {"lines-without-key-or-value.txt", "B43E1E0F9E0B00004444", "chunks of colons or without one are skipped"},
-	    {"serial-without-colon.txt", nullptr, "Serial without a colon has no value"},
-	    {"serial-colon-at-end-of-file.txt", nullptr, "Serial: at the end of the file has no value"},
-	    {"long-line-continuation.txt", "B43E1E0F9E0B00005555", "each 79-character chunk is a line"},
-	    {"long-line-split-key.txt", "B43E1E0F9E0B00007777", "a key cut by the chunk boundary does not match"},
-	};
-	// clang-format on
+std::vector<FixtureCase> readTable()
+{
+	std::ifstream table(fixturePath("cases.tsv"));
+	if (!table)
+		tableFault("cannot be read");
+	std::vector<FixtureCase> cases;
+	int number = 0;
+	for (std::string line; std::getline(table, line);) {
+		++number;
+		if (line.empty() || line[0] == '#')
+			continue;
+		const size_t first = line.find('\t');
+		const size_t second =
+		    line.find('\t', first == std::string::npos ? first : first + 1);
+		if (second == std::string::npos || second + 1 == line.size())
+			tableFault("line " + std::to_string(number) +
+			           " is not FILE, UID and what it proves");
+		FixtureCase row{line.substr(0, first), line.substr(first + 1, second - first - 1),
+		                line.substr(second + 1)};
+		if (row.uid == "-")
+			row.uid.clear();
+		else if (!isUidText(row.uid))
+			tableFault("line " + std::to_string(number) + ": '" + row.uid +
+			           "' is no UID text");
+		if (!std::ifstream(fixturePath(row.fixture)))
+			tableFault("line " + std::to_string(number) + ": no fixture " +
+			           row.fixture);
+		cases.push_back(row);
+	}
+	if (cases.empty())
+		tableFault("has no rows");
 	return cases;
 }
 
-std::string fixturePath(const char *fixture)
+} // namespace
+
+const std::vector<FixtureCase> &fixtureCases()
 {
-	return std::string(PIUID_FIXTURE_DIR) + "/" + fixture;
+	static const std::vector<FixtureCase> cases = readTable();
+	return cases;
+}
+
+const FixtureCase &fixtureCase(const std::string &fixture)
+{
+	const std::vector<FixtureCase> &cases = fixtureCases();
+	const auto row = std::find_if(cases.begin(), cases.end(),
+	                              [&](const FixtureCase &c) { return c.fixture == fixture; });
+	if (row == cases.end())
+		tableFault("no row for " + fixture);
+	return *row;
+}
+
+std::string fixturePath(const std::string &fixture)
+{
+	const char *dir = std::getenv("PIUID_FIXTURE_DIR");
+	return std::string(dir != nullptr && *dir != '\0' ? dir : PIUID_FIXTURE_DIR) + "/" +
+	       fixture;
 }
 
 std::string caseName(const testing::TestParamInfo<FixtureCase> &info)
 {
+	const std::string &fixture = info.param.fixture;
 	std::string name;
-	for (const char *p = info.param.fixture; *p != '\0' && std::string(p) != ".txt"; ++p)
-		name += std::isalnum(static_cast<unsigned char>(*p)) != 0 ? *p : '_';
+	for (const char c : fixture.substr(0, fixture.rfind(".txt")))
+		name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
 	return name;
 }
 

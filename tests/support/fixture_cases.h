@@ -6,15 +6,22 @@
 #include <string>
 #include <vector>
 
-// One row a fixture file under tests/fixtures: the UID text it must give, or
-// nullptr where the file has no usable Serial line.
+// One row of tests/fixtures/cases.tsv: a fixture file, the UID text it must
+// give, or an empty text where the file has no usable Serial line, and what
+// the row proves.
 struct FixtureCase {
-	const char *fixture;
-	const char *uid;
-	const char *proves;
+	std::string fixture;
+	std::string uid;
+	std::string proves;
 };
 
+// The rows of the table, read once. A table that cannot be read or has a
+// malformed row ends the program with the reason: no test may pass on a
+// table it never saw.
 const std::vector<FixtureCase> &fixtureCases();
+
+// The row of one fixture; ends the program if there is none.
+const FixtureCase &fixtureCase(const std::string &fixture);
 
 // Test reports name a row by what it proves.
 inline void PrintTo(const FixtureCase &c, std::ostream *os)
@@ -22,7 +29,9 @@ inline void PrintTo(const FixtureCase &c, std::ostream *os)
 	*os << c.proves;
 }
 
-std::string fixturePath(const char *fixture);
+// The fixture folder: PIUID_FIXTURE_DIR from the environment (a guest keeps
+// the fixtures elsewhere), or the source tree's.
+std::string fixturePath(const std::string &fixture);
 
 // A test name made of the fixture's file name.
 std::string caseName(const testing::TestParamInfo<FixtureCase> &info);

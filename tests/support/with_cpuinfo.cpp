@@ -1,15 +1,26 @@
-// with_cpuinfo FIXTURE COMMAND [ARG...]: runs COMMAND with FIXTURE as its
-// /proc/cpuinfo, or with a /proc/cpuinfo that cannot be opened when FIXTURE
-// is --unopenable. Exits with 77 when namespaces are refused, unless under CI.
+// with_cpuinfo [--close-inherited] FIXTURE COMMAND [ARG...]: runs COMMAND
+// with FIXTURE as its /proc/cpuinfo, or with a /proc/cpuinfo that cannot be
+// opened when FIXTURE is --unopenable. --close-inherited closes every
+// descriptor but the standard three first, so that whatever COMMAND has open
+// at its end it opened itself. Exits with 77 when namespaces are refused,
+// unless under CI.
 #include "cpuinfo_sandbox.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char **argv)
 {
+	const bool closeInherited = argc > 1 && std::strcmp(argv[1], "--close-inherited") == 0;
+	if (closeInherited) {
+		--argc;
+		++argv;
+	}
 	if (argc < 3) {
-		(void)std::fprintf(stderr, "usage: with_cpuinfo FIXTURE COMMAND [ARG...]\n");
+		(void)std::fprintf(
+		    stderr, "usage: with_cpuinfo [--close-inherited] FIXTURE COMMAND [ARG...]\n");
 		return 2;
 	}
 	std::string why = sandbox::enter();
@@ -25,6 +36,11 @@ int main(int argc, char **argv)
 	                                : sandbox::setCpuinfoFromFile(fixture);
 	if (!why.empty()) {
 		(void)std::fprintf(stderr, "with_cpuinfo: %s\n", why.c_str());
+		return 1;
+	}
+	if (closeInherited && ::close_range(STDERR_FILENO + 1, ~0U, 0) != 0) {
+		(void)std::fprintf(stderr, "with_cpuinfo: closing inherited descriptors: %s\n",
+		                   std::strerror(errno));
 		return 1;
 	}
 	::execvp(argv[2], argv + 2);
