@@ -41,5 +41,3 @@ endforeach()
 add_custom_target(piuid_man_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${PROJECT_BINARY_DIR}/piuid.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
 install(FILES ${PROJECT_BINARY_DIR}/getRasPiUid.3.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
-
-include(cmake/Packaging.cmake)

@@ -1,5 +1,5 @@
 # Fails where a document names a version other than VERSION, the one that
-# packaging/changelog gives the build and the packages: the man pages'
+# debian/changelog gives the build and the packages: the man pages'
 # .Os line and the package and tarball names in the README, which must name
 # at least one.
 #
@@ -23,5 +23,5 @@ foreach(name IN LISTS names)
 endforeach()
 if(found)
   list(JOIN found "\n" found)
-  message(FATAL_ERROR "Not version ${VERSION} of packaging/changelog:\n${found}")
+  message(FATAL_ERROR "Not version ${VERSION} of debian/changelog:\n${found}")
 endif()

@@ -1,6 +1,7 @@
 # Included by the musl toolchain files, which set PIUID_MUSL_TRIPLET and the
 # compilers first: Debian's gcc for the target, pointed at musl's headers and
-# start files by the specs file that musl-dev installs, linking statically.
+# start files by the specs file that musl-dev installs. Programs link
+# statically (PIUID_STATIC): musl's dynamic loader is not on the system.
 #
 # Debian's libstdc++ is built for glibc, so none of it may be linked: C++
 # objects link through the C driver, and the tool and library use only the
@@ -15,7 +16,8 @@ set(CMAKE_C_FLAGS_INIT "-specs=${PIUID_MUSL_SPECS}")
 set(CMAKE_CXX_FLAGS_INIT "-specs=${PIUID_MUSL_SPECS}")
 # musl's static start-up never write-protects a RELRO region, so one would
 # only pad the file to the segment alignment (64 KiB on Arm).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,-z,norelro")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,norelro")
+set(PIUID_STATIC ON CACHE BOOL "Link the programs statically")
 set(CMAKE_CXX_LINK_EXECUTABLE
   "<CMAKE_C_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
 set(PIUID_TESTS_ON_HOST ON)

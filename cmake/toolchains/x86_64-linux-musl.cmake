@@ -3,5 +3,4 @@
 set(PIUID_MUSL_TRIPLET x86_64-linux-musl)
 set(CMAKE_C_COMPILER gcc)
 set(CMAKE_CXX_COMPILER g++)
-set(PIUID_DEBIAN_ARCH amd64)
 include(${CMAKE_CURRENT_LIST_DIR}/musl-static.cmake)
