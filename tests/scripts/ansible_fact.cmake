@@ -4,7 +4,7 @@
 # the play that README.md shows for deploying it.
 #
 # Expects ANSIBLE, ANSIBLE_PLAYBOOK, FACT, README, TOOL, WITH_CPUINFO,
-# EMULATOR (a list, may be empty), FIXTURE_DIR and SCRATCH.
+# FIXTURE_DIR and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 

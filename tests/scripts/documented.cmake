@@ -65,14 +65,13 @@ function(write_stand_in path command redirection)
                                  WORLD_READ WORLD_EXECUTE)
 endfunction()
 
-# Puts stand-ins for piuid and with_cpuinfo, run behind the emulator in a
-# cross build, into dir and dir first on PATH. Expects TOOL, WITH_CPUINFO and
-# EMULATOR (a list, may be empty).
+# Puts stand-ins for piuid and with_cpuinfo into dir and dir first on PATH.
+# Expects TOOL and WITH_CPUINFO.
 function(put_stand_ins_on_path dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
-  write_stand_in(${dir}/piuid "${EMULATOR};${TOOL}" "")
-  write_stand_in(${dir}/with_cpuinfo "${EMULATOR};${WITH_CPUINFO}" "")
+  write_stand_in(${dir}/piuid "${TOOL}" "")
+  write_stand_in(${dir}/with_cpuinfo "${WITH_CPUINFO}" "")
   set(ENV{PATH} "${dir}:$ENV{PATH}")
 endfunction()
 

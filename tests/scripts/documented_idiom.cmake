@@ -3,8 +3,8 @@
 # under each shell in SHELLS, plain and under set -eu, with the tool as
 # piuid: it must give the UID when there is one and stop on every failure.
 #
-# Expects README, MAN_PAGE, TOOL, WITH_CPUINFO, EMULATOR (a list, may be
-# empty), FIXTURE_DIR, SHELLS and SCRATCH.
+# Expects README, MAN_PAGE, TOOL, WITH_CPUINFO,
+# FIXTURE_DIR, SHELLS and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 
@@ -19,7 +19,7 @@ endif()
 put_stand_ins_on_path(${SCRATCH}/bin)
 skip_without_namespaces()
 # A piuid whose standard output is a full disk: status 255, nothing written.
-write_stand_in(${SCRATCH}/full/piuid "${EMULATOR};${TOOL}" " >/dev/full")
+write_stand_in(${SCRATCH}/full/piuid "${TOOL}" " >/dev/full")
 
 # fixture | where piuid writes | the UID the idiom must give, or - where it must stop
 set(cases

@@ -3,8 +3,8 @@
 # has one, name each other board with the reason piuid gave, and not take a
 # board that cannot be reached (ssh's status 255 too) for one without a UID.
 #
-# Expects README, STAND_IN_DIR, TOOL, WITH_CPUINFO, EMULATOR (a list, may be
-# empty), FIXTURE_DIR, SHELLS and SCRATCH.
+# Expects README, STAND_IN_DIR, TOOL, WITH_CPUINFO,
+# FIXTURE_DIR, SHELLS and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 

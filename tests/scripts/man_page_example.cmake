@@ -3,7 +3,7 @@
 # gives for the failure, and exit as the page says.
 #
 # Expects MAN_PAGE, C_COMPILER, INCLUDE_DIR, LIBRARY, TOOL, WITH_CPUINFO,
-# EMULATOR (a list, may be empty), FIXTURE_DIR and SCRATCH.
+# FIXTURE_DIR and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 
@@ -19,7 +19,7 @@ endif()
 
 put_stand_ins_on_path(${SCRATCH}/bin)
 skip_without_namespaces()
-write_stand_in(${SCRATCH}/bin/example "${EMULATOR};${SCRATCH}/example" "")
+write_stand_in(${SCRATCH}/bin/example "${SCRATCH}/example" "")
 
 # fixture | status | standard output
 set(cases

@@ -22,8 +22,8 @@ std::string hideProc();
 std::string showProc();
 
 // For a forked child just before exec: gives it a mount namespace of its own
-// with /proc hidden, so the parent, which may itself run under qemu-user,
-// never runs without /proc.
+// with /proc hidden, so that the test program itself never runs without
+// /proc.
 std::string hideProcInChild();
 
 // Binds a socket over /proc/cpuinfo: opening it fails while the rest of /proc
