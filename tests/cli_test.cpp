@@ -3,6 +3,7 @@
 #include "tool_command.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -10,8 +11,8 @@
 
 namespace {
 
-enum class Stdout { Pipe, DevFull, Closed };
-enum class Proc { Shown, Hidden };
+enum class Stdout : std::uint8_t { Pipe, DevFull, Closed };
+enum class Proc : std::uint8_t { Shown, Hidden };
 
 struct ToolRun {
 	std::string out;
@@ -46,6 +47,7 @@ ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout:
 	command.insert(command.end(), args.begin(), args.end());
 	std::vector<char *> argv(command.size() + 1, nullptr);
 	std::transform(command.begin(), command.end(), argv.begin(),
+	               // cppcheck-suppress constParameterReference ; exec takes char *
 	               [](std::string &word) { return word.data(); });
 
 	int out[2];
@@ -135,7 +137,8 @@ TEST_F(HiddenCpuinfo, ArgumentsChangeNothing)
 TEST(Tool, ArgumentsChangeNothing)
 {
 	ENTER_CPUINFO_SANDBOX();
-	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
+	const std::string pi4File = "cpuinfo/pi4b-arm64-1.txt";
+	const FixtureCase &pi4 = fixtureCase(pi4File);
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
 	for (const std::vector<std::string> &args :
 	     {std::vector<std::string>{"--help"}, {"-v", "--version"}, {"/nonexistent", ""}}) {
@@ -150,7 +153,8 @@ TEST(Tool, ArgumentsChangeNothing)
 TEST(Tool, UnwritableStdoutIsAFailure)
 {
 	ENTER_CPUINFO_SANDBOX();
-	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
+	const std::string pi4File = "cpuinfo/pi4b-arm64-1.txt";
+	const FixtureCase &pi4 = fixtureCase(pi4File);
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
 	// The same run with somewhere to write succeeds, so only the lost write
 	// can turn it into a failure.

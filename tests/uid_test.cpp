@@ -36,7 +36,10 @@ Call callGetRasPiUid()
 	::close(saved);
 
 	std::string out;
-	std::rewind(capture);
+	if (std::fseek(capture, 0, SEEK_SET) != 0) {
+		(void)std::fclose(capture);
+		return {-1, "", "cannot read back the captured standard output"};
+	}
 	for (int c; (c = std::fgetc(capture)) != EOF;)
 		out += static_cast<char>(c);
 	(void)std::fclose(capture);
