@@ -31,13 +31,16 @@ foreach(row IN LISTS rows)
     message("${report}")
     return()
   endif()
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "${fixture}: status ${status}, expected ${expected_status}\n${report}")
-  endif()
-  if(NOT report MATCHES "ERROR SUMMARY: 0 errors" OR NOT report MATCHES "in use at exit: 0 bytes"
+  # 99 is valgrind's own status for what it found; from valgrind 3.24 on that
+  # includes a descriptor left open.
+  if(status EQUAL 99 OR NOT report MATCHES "ERROR SUMMARY: 0 errors"
+     OR NOT report MATCHES "in use at exit: 0 bytes"
      OR NOT report MATCHES "FILE DESCRIPTORS: 3 open \\(3 std\\) at exit"
      OR report MATCHES "Open file descriptor")
     message(FATAL_ERROR "${fixture}: memcheck found a fault\n${report}")
+  endif()
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "${fixture}: status ${status}, expected ${expected_status}\n${report}")
   endif()
 endforeach()
 list(LENGTH rows runs)
