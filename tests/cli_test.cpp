@@ -32,18 +32,16 @@ std::string drain(int fd)
 
 // The tool this build made, or another build of it named by PIUID_TOOL, so
 // that a test program built for a board also checks the static tools there.
-std::vector<std::string> toolCommand()
+std::string toolPath()
 {
 	const char *tool = std::getenv("PIUID_TOOL");
-	if (tool != nullptr && *tool != '\0')
-		return {tool};
-	return {PIUID_TOOL_COMMAND};
+	return tool != nullptr && *tool != '\0' ? tool : PIUID_TOOL_PATH;
 }
 
 ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout::Pipe,
                 Proc proc = Proc::Shown)
 {
-	std::vector<std::string> command = toolCommand();
+	std::vector<std::string> command = {toolPath()};
 	command.insert(command.end(), args.begin(), args.end());
 	std::vector<char *> argv(command.size() + 1, nullptr);
 	std::transform(command.begin(), command.end(), argv.begin(),
@@ -137,8 +135,7 @@ TEST_F(HiddenCpuinfo, ArgumentsChangeNothing)
 TEST(Tool, ArgumentsChangeNothing)
 {
 	ENTER_CPUINFO_SANDBOX();
-	const std::string pi4File = "cpuinfo/pi4b-arm64-1.txt";
-	const FixtureCase &pi4 = fixtureCase(pi4File);
+	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
 	for (const std::vector<std::string> &args :
 	     {std::vector<std::string>{"--help"}, {"-v", "--version"}, {"/nonexistent", ""}}) {
@@ -153,8 +150,7 @@ TEST(Tool, ArgumentsChangeNothing)
 TEST(Tool, UnwritableStdoutIsAFailure)
 {
 	ENTER_CPUINFO_SANDBOX();
-	const std::string pi4File = "cpuinfo/pi4b-arm64-1.txt";
-	const FixtureCase &pi4 = fixtureCase(pi4File);
+	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
 	// The same run with somewhere to write succeeds, so only the lost write
 	// can turn it into a failure.

@@ -68,13 +68,13 @@ const std::vector<FixtureCase> &fixtureCases()
 	return cases;
 }
 
-const FixtureCase &fixtureCase(const std::string &fixture)
+const FixtureCase &fixtureCase(const char *fixture)
 {
 	const std::vector<FixtureCase> &cases = fixtureCases();
 	const auto row = std::find_if(cases.begin(), cases.end(),
 	                              [&](const FixtureCase &c) { return c.fixture == fixture; });
 	if (row == cases.end())
-		tableFault("no row for " + fixture);
+		tableFault(std::string("no row for ") + fixture);
 	return *row;
 }
 

@@ -20,8 +20,10 @@ struct FixtureCase {
 // table it never saw.
 const std::vector<FixtureCase> &fixtureCases();
 
-// The row of one fixture; ends the program if there is none.
-const FixtureCase &fixtureCase(const std::string &fixture);
+// The row of one fixture; ends the program if there is none. The name is a
+// plain text, so that the row returned is never taken for one bound to a
+// temporary.
+const FixtureCase &fixtureCase(const char *fixture);
 
 // Test reports name a row by what it proves.
 inline void PrintTo(const FixtureCase &c, std::ostream *os)
