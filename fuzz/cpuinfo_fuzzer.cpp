@@ -1,7 +1,12 @@
-// Feeds arbitrary bytes to getRasPiUid as the content of /proc/cpuinfo and
-// checks what must hold for every input: on success the buffer holds the 20
-// upper-case hex digits of a UID and a terminator, and nothing beyond; on
-// failure the buffer is untouched.
+// Feeds arbitrary bytes to getRasPiUid as the content of /proc/cpuinfo and of
+// the device tree, and checks what must hold for every input: on success the
+// buffer holds the 20 upper-case hex digits of a UID and a terminator, and
+// nothing beyond; on failure the buffer is untouched.
+//
+// An input is /proc/cpuinfo alone, so that the fixtures seed it as they
+// stand, or "CPUINFO\xff\xffCOMPATIBLE\xff\xffSERIAL-NUMBER" for a device
+// tree with those two properties (the second mark missing: no
+// serial-number).
 #include "cpuinfo_sandbox.h"
 #include "piuid.h"
 
@@ -15,6 +20,7 @@ namespace {
 
 constexpr char sentinel = '\x5A';
 constexpr char prefix[] = "B43E1E0F9E0B";
+constexpr char mark[] = "\xff\xff";
 
 [[noreturn]] void fail(const char *what, const char *buffer)
 {
@@ -44,7 +50,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-	if (!sandbox::setCpuinfo(std::string(reinterpret_cast<const char *>(data), size)).empty())
+	const std::string input(reinterpret_cast<const char *>(data), size);
+	const size_t first = input.find(mark);
+	sandbox::Properties deviceTree;
+	if (first != std::string::npos) {
+		const size_t start = first + sizeof mark - 1;
+		const size_t second = input.find(mark, start);
+		deviceTree.emplace_back("compatible", input.substr(start, second - start));
+		if (second != std::string::npos)
+			deviceTree.emplace_back("serial-number",
+			                        input.substr(second + sizeof mark - 1));
+	}
+	if (!sandbox::setCpuinfo(input.substr(0, first)).empty() ||
+	    !sandbox::setDeviceTree(deviceTree).empty())
 		std::abort();
 
 	char buffer[32];
@@ -67,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 			if (c != sentinel)
 				fail("buffer touched on failure", buffer);
 	} else {
-		// The file is there: only "no Serial line" can fail.
+		// The file is there: only "no serial number" can fail.
 		fail("unexpected result", buffer);
 	}
 	return 0;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr unsigned char uidPrefix[6] = {0xB4, 0x3E, 0x1E, 0x0F, 0x9E, 0x0B};
 constexpr int lineSize = 80;
+// The device tree that the firmware handed to the kernel, as the kernel
+// exposes it: one file a property, its bytes as they stand.
+constexpr char compatiblePath[] = "/sys/firmware/devicetree/base/compatible";
+constexpr char serialNumberPath[] = "/sys/firmware/devicetree/base/serial-number";
 
 // isspace() of the POSIX locale, which the tool never leaves: blank, and tab
 // through carriage return. Bytes from 0x80 up are never white space.
@@ -71,6 +75,67 @@ bool findSerial(FILE *cpuinfo, unsigned long long *serial)
 	return false;
 }
 
+// Reads at most size bytes of a device-tree property into buffer and returns
+// how many it read; a property that cannot be opened reads as empty.
+size_t readProperty(const char *path, char *buffer, size_t size)
+{
+	FILE *property = fopen(path, "r");
+	if (property == nullptr)
+		return 0;
+	const size_t length = fread(buffer, 1, size, property);
+	// The file was only read: a failing close loses nothing.
+	(void)fclose(property);
+	return length;
+}
+
+// Whether the root node's compatible, a list of NUL-ended strings, has an
+// entry of the Raspberry Pi vendor. An entry cut off by the buffer still
+// counts when its vendor prefix was read whole.
+bool isRaspberryPi()
+{
+	static constexpr char vendor[] = "raspberrypi,";
+	constexpr size_t vendorLength = sizeof vendor - 1;
+	char compatible[256];
+	const size_t length = readProperty(compatiblePath, compatible, sizeof compatible);
+	size_t entry = 0;
+	while (entry < length) {
+		if (length - entry >= vendorLength &&
+		    memcmp(compatible + entry, vendor, vendorLength) == 0)
+			return true;
+		const void *end = memchr(compatible + entry, '\0', length - entry);
+		if (end == nullptr)
+			break;
+		entry = static_cast<size_t>(static_cast<const char *>(end) - compatible) + 1;
+	}
+	return false;
+}
+
+bool isHexDigit(char c)
+{
+	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Kernels built from mainline Linux print no Serial line on arm64; the Pi
+// firmware puts the serial into the device tree for every kernel. Only a
+// Raspberry Pi's tree is believed, and only a value of 1 to 16 hexadecimal
+// digits and its NUL, converted as the Serial line's value is: the UID is
+// the one the vendor's kernel gives on the same board.
+bool findDeviceTreeSerial(unsigned long long *serial)
+{
+	if (!isRaspberryPi())
+		return false;
+	// Sixteen digits, the NUL, and one byte more that tells a longer value.
+	char value[18];
+	const size_t length = readProperty(serialNumberPath, value, sizeof value);
+	if (length < 2 || length > 17 || value[length - 1] != '\0')
+		return false;
+	for (size_t i = 0; i + 1 < length; ++i)
+		if (!isHexDigit(value[i]))
+			return false;
+	*serial = strtoull(value, nullptr, 16);
+	return true;
+}
+
 } // namespace
 
 extern "C" int getRasPiUid(char *uid)
@@ -84,10 +149,12 @@ extern "C" int getRasPiUid(char *uid)
 		return 1;
 	}
 	unsigned long long serial = 0;
-	const bool found = findSerial(cpuinfo, &serial);
+	const bool inCpuinfo = findSerial(cpuinfo, &serial);
 	// The file was only read: a failing close loses nothing.
 	(void)fclose(cpuinfo);
-	if (!found) {
+	// A Serial line always wins, even an all-zero one: a board keeps the
+	// UID it has always had.
+	if (!inCpuinfo && !findDeviceTreeSerial(&serial)) {
 		puts("* NO SERIAL NUMBER IN /proc/cpuinfo!");
 		return 2;
 	}

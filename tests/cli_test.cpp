@@ -91,6 +91,7 @@ TEST_P(FixtureRun, PrintsExactlyTheContractedBytes)
 	ENTER_CPUINFO_SANDBOX();
 	const FixtureCase &c = GetParam();
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(c.fixture)));
+	ASSERT_SANDBOX_OK(sandbox::setDeviceTreeFromFolder(deviceTreePath(c)));
 
 	const ToolRun run = runTool();
 	EXPECT_EQ(!c.uid.empty() ? successOutput(c.uid) : noSerialOutput, run.out) << c.proves;
@@ -113,6 +114,8 @@ protected:
 		ENTER_CPUINFO_SANDBOX();
 		ASSERT_SANDBOX_OK(
 		    sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+		// A serial in the device tree must not turn the failure into a UID.
+		ASSERT_SANDBOX_OK(sandbox::setDeviceTreeFromFolder(fixturePath("devicetree/pi3b")));
 	}
 };
 

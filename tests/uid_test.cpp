@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr char sentinel = '\x5A';
 
 struct Call {
@@ -63,6 +65,7 @@ TEST_P(FixtureUid, WritesUidOrLeavesBufferUntouched)
 	ENTER_CPUINFO_SANDBOX();
 	const FixtureCase &c = GetParam();
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(c.fixture)));
+	ASSERT_SANDBOX_OK(sandbox::setDeviceTreeFromFolder(deviceTreePath(c)));
 
 	const Call call = callGetRasPiUid();
 	if (!c.uid.empty()) {
@@ -78,10 +81,13 @@ TEST_P(FixtureUid, WritesUidOrLeavesBufferUntouched)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureUid, testing::ValuesIn(fixtureCases()), caseName);
 
+// A Pi's device tree with a serial in it is no way out: the failure to open
+// /proc/cpuinfo is reported as such.
 TEST(GetRasPiUid, UnopenableCpuinfoLeavesBufferUntouched)
 {
 	ENTER_CPUINFO_SANDBOX();
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfo("Serial\t\t: 10000000a1b2c3d4\n"));
+	ASSERT_SANDBOX_OK(sandbox::setDeviceTreeFromFolder(fixturePath("devicetree/pi3b")));
 	ASSERT_SANDBOX_OK(sandbox::hideProc());
 	const Call call = callGetRasPiUid();
 	ASSERT_SANDBOX_OK(sandbox::showProc());
@@ -91,17 +97,24 @@ TEST(GetRasPiUid, UnopenableCpuinfoLeavesBufferUntouched)
 	EXPECT_EQ("* FAILED TO OPEN /proc/cpuinfo!\n", call.out);
 }
 
-// Nothing survives a call: a board whose file changes gets its new UID, and
-// a failure in between leaves no trace in the next call.
+// Nothing survives a call: a board whose file or device tree changes gets
+// its new UID, and a failure in between leaves no trace in the next call.
 TEST(GetRasPiUid, EachCallReadsAfresh)
 {
 	ENTER_CPUINFO_SANDBOX();
+	ASSERT_SANDBOX_OK(sandbox::setDeviceTree({}));
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfo("Serial\t\t: 1\n"));
 	EXPECT_EQ(written("B43E1E0F9E0B00000001"), callGetRasPiUid().uid);
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfo("Hardware\t: BCM2835\n"));
 	EXPECT_EQ(2, callGetRasPiUid().result);
+	ASSERT_SANDBOX_OK(sandbox::setDeviceTree(
+	    {{"compatible", "raspberrypi,3-model-b\0"s}, {"serial-number", "3\0"s}}));
+	EXPECT_EQ(written("B43E1E0F9E0B00000003"), callGetRasPiUid().uid);
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfo("Serial\t\t: 2\n"));
 	EXPECT_EQ(written("B43E1E0F9E0B00000002"), callGetRasPiUid().uid);
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfo("Hardware\t: BCM2835\n"));
+	ASSERT_SANDBOX_OK(sandbox::setDeviceTree({}));
+	EXPECT_EQ(2, callGetRasPiUid().result);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -22,7 +24,7 @@ std::string failure(const std::string &what)
 
 std::string writeFile(const char *path, const std::string &text, int flags)
 {
-	const int fd = ::open(path, O_WRONLY | flags);
+	const int fd = ::open(path, O_WRONLY | flags, 0644);
 	if (fd < 0)
 		return failure(std::string("opening ") + path);
 	const ssize_t written = ::write(fd, text.data(), text.size());
@@ -66,6 +68,27 @@ std::string bindScratchFile()
 	return bound ? std::string() : why;
 }
 
+constexpr char firmware[] = "/sys/firmware";
+
+std::string mountEmptyFirmware()
+{
+	return ::mount("piuid-firmware", firmware, "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+	               nullptr) == 0
+	           ? std::string()
+	           : failure("mounting a tmpfs over /sys/firmware");
+}
+
+std::string readFile(const std::string &path, std::string *text)
+{
+	std::ifstream in(path, std::ios::binary);
+	if (!in)
+		return "cannot read " + path;
+	std::ostringstream bytes;
+	bytes << in.rdbuf();
+	*text = bytes.str();
+	return std::string();
+}
+
 } // namespace
 
 namespace sandbox {
@@ -74,7 +97,9 @@ std::string enter()
 {
 	static const std::string why = [] {
 		std::string reason = unshareMounts();
-		return reason.empty() ? bindScratchFile() : reason;
+		if (reason.empty())
+			reason = bindScratchFile();
+		return reason.empty() ? mountEmptyFirmware() : reason;
 	}();
 	return why;
 }
@@ -87,12 +112,51 @@ std::string setCpuinfo(const std::string &text)
 
 std::string setCpuinfoFromFile(const std::string &path)
 {
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
-		return "cannot read fixture " + path;
-	std::ostringstream text;
-	text << in.rdbuf();
-	return setCpuinfo(text.str());
+	std::string text;
+	const std::string why = readFile(path, &text);
+	return why.empty() ? setCpuinfo(text) : why;
+}
+
+// A fresh tmpfs each time, so that nothing of an earlier tree is left.
+std::string setDeviceTree(const Properties &properties)
+{
+	if (::umount2(firmware, MNT_DETACH) != 0)
+		return failure("unmounting /sys/firmware");
+	std::string why = mountEmptyFirmware();
+	if (!why.empty() || properties.empty())
+		return why;
+	const std::string base = std::string(firmware) + "/devicetree/base";
+	if (::mkdir((std::string(firmware) + "/devicetree").c_str(), 0755) != 0 ||
+	    ::mkdir(base.c_str(), 0755) != 0)
+		return failure("creating " + base);
+	for (const auto &[name, bytes] : properties) {
+		std::string path = base;
+		path.append("/").append(name);
+		why = writeFile(path.c_str(), bytes, O_CREAT | O_EXCL);
+		if (!why.empty())
+			return why;
+	}
+	return std::string();
+}
+
+std::string setDeviceTreeFromFolder(const std::string &folder)
+{
+	Properties properties;
+	if (!folder.empty()) {
+		std::error_code error;
+		for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+			std::string bytes;
+			std::string why = readFile(entry.path().string(), &bytes);
+			if (!why.empty())
+				return why;
+			properties.emplace_back(entry.path().filename().string(), bytes);
+		}
+		if (error)
+			return "cannot list " + folder + ": " + error.message();
+		if (properties.empty())
+			return "no properties in " + folder;
+	}
+	return setDeviceTree(properties);
 }
 
 std::string hideProc()

@@ -2,15 +2,28 @@
 #define PIUID_TESTS_CPUINFO_SANDBOX_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
-// The tool reads a fixed path, so tests give it a /proc/cpuinfo of their own:
-// the process moves into a private mount namespace and binds a scratch file
-// over the real one. Children inherit the namespace. Each call returns an
-// empty string on success and the reason otherwise.
+// The tool reads fixed paths, so tests give it a /proc/cpuinfo and a device
+// tree of their own: the process moves into a private mount namespace, binds
+// a scratch file over the real /proc/cpuinfo and mounts an empty tmpfs over
+// /sys/firmware, where the kernel shows the device tree. Children inherit
+// the namespace. Each call returns an empty string on success and the reason
+// otherwise.
 namespace sandbox {
 
-// Enters the namespace; later calls do nothing.
+// Enters the namespace; later calls do nothing. The device tree starts out
+// absent, as on a PC, whatever board the tests run on.
 std::string enter();
+
+// Sets the properties of the device tree's root node, as name and bytes,
+// each shown as /sys/firmware/devicetree/base/NAME. No properties: no
+// device tree at all.
+using Properties = std::vector<std::pair<std::string, std::string>>;
+std::string setDeviceTree(const Properties &properties);
+// The same from the files of a folder; an empty path gives no device tree.
+std::string setDeviceTreeFromFolder(const std::string &folder);
 
 // Sets what /proc/cpuinfo reads as.
 std::string setCpuinfo(const std::string &text);

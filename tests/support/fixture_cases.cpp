@@ -37,14 +37,21 @@ std::vector<FixtureCase> readTable()
 		++number;
 		if (line.empty() || line[0] == '#')
 			continue;
-		const size_t first = line.find('\t');
-		const size_t second =
-		    line.find('\t', first == std::string::npos ? first : first + 1);
-		if (second == std::string::npos || second + 1 == line.size())
+		std::vector<std::string> fields;
+		for (size_t start = 0;;) {
+			const size_t tab = line.find('\t', start);
+			fields.push_back(line.substr(start, tab - start));
+			if (tab == std::string::npos)
+				break;
+			start = tab + 1;
+		}
+		if (fields.size() != 4 || fields[0].empty() || fields[1].empty() ||
+		    fields[3].empty())
 			tableFault("line " + std::to_string(number) +
-			           " is not FILE, UID and what it proves");
-		FixtureCase row{line.substr(0, first), line.substr(first + 1, second - first - 1),
-		                line.substr(second + 1)};
+			           " is not FILE, DEVICE TREE, UID and what it proves");
+		FixtureCase row{fields[0], fields[1], fields[2], fields[3]};
+		if (row.deviceTree == "-")
+			row.deviceTree.clear();
 		if (row.uid == "-")
 			row.uid.clear();
 		else if (!isUidText(row.uid))
@@ -53,6 +60,10 @@ std::vector<FixtureCase> readTable()
 		if (!std::ifstream(fixturePath(row.fixture)))
 			tableFault("line " + std::to_string(number) + ": no fixture " +
 			           row.fixture);
+		if (!row.deviceTree.empty() &&
+		    !std::ifstream(fixturePath(row.deviceTree + "/compatible")))
+			tableFault("line " + std::to_string(number) + ": no device tree " +
+			           row.deviceTree + " with a compatible");
 		cases.push_back(row);
 	}
 	if (cases.empty())
@@ -87,11 +98,17 @@ std::string fixturePath(const std::string &fixture)
 
 std::string caseName(const testing::TestParamInfo<FixtureCase> &info)
 {
-	const std::string &fixture = info.param.fixture;
+	const FixtureCase &row = info.param;
 	std::string name;
-	for (const char c : fixture.substr(0, fixture.rfind(".txt")))
+	for (const char c : row.fixture.substr(0, row.fixture.rfind(".txt")) +
+	                        (row.deviceTree.empty() ? "" : "_" + row.deviceTree))
 		name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
 	return name;
+}
+
+std::string deviceTreePath(const FixtureCase &row)
+{
+	return row.deviceTree.empty() ? std::string() : fixturePath(row.deviceTree);
 }
 
 std::string successOutput(const std::string &uid)

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-// One row of tests/fixtures/cases.tsv: a fixture file, the UID text it must
-// give, or an empty text where the file has no usable Serial line, and what
-// the row proves.
+// One row of tests/fixtures/cases.tsv: the fixture file that is
+// /proc/cpuinfo, the fixture folder that is the device tree (empty for none),
+// the UID text they must give, or an empty text where neither gives a usable
+// serial, and what the row proves.
 struct FixtureCase {
 	std::string fixture;
+	std::string deviceTree;
 	std::string uid;
 	std::string proves;
 };
@@ -35,7 +37,10 @@ inline void PrintTo(const FixtureCase &c, std::ostream *os)
 // the fixtures elsewhere), or the source tree's.
 std::string fixturePath(const std::string &fixture);
 
-// A test name made of the fixture's file name.
+// The folder of the row's device tree, or an empty path for none.
+std::string deviceTreePath(const FixtureCase &row);
+
+// A test name made of the fixture's file name and the device tree's folder.
 std::string caseName(const testing::TestParamInfo<FixtureCase> &info);
 
 // What the tool prints, byte for byte.

@@ -1,9 +1,10 @@
-// with_cpuinfo [--close-inherited] FIXTURE COMMAND [ARG...]: runs COMMAND
-// with FIXTURE as its /proc/cpuinfo, or with a /proc/cpuinfo that cannot be
-// opened when FIXTURE is --unopenable. --close-inherited closes every
-// descriptor but the standard three first, so that whatever COMMAND has open
-// at its end it opened itself. Exits with 77 when namespaces are refused,
-// unless under CI.
+// with_cpuinfo [--close-inherited] [--device-tree FOLDER] FIXTURE COMMAND [ARG...]:
+// runs COMMAND with FIXTURE as its /proc/cpuinfo, or with a /proc/cpuinfo
+// that cannot be opened when FIXTURE is --unopenable, and with the files of
+// FOLDER as the properties of its device tree (none without the option).
+// --close-inherited closes every descriptor but the standard three first, so
+// that whatever COMMAND has open at its end it opened itself. Exits with 77
+// when namespaces are refused, unless under CI.
 #include "cpuinfo_sandbox.h"
 
 #include <cerrno>
@@ -18,9 +19,15 @@ int main(int argc, char **argv)
 		--argc;
 		++argv;
 	}
+	std::string deviceTree;
+	if (argc > 2 && std::strcmp(argv[1], "--device-tree") == 0) {
+		deviceTree = argv[2];
+		argc -= 2;
+		argv += 2;
+	}
 	if (argc < 3) {
-		(void)std::fprintf(
-		    stderr, "usage: with_cpuinfo [--close-inherited] FIXTURE COMMAND [ARG...]\n");
+		(void)std::fprintf(stderr, "usage: with_cpuinfo [--close-inherited] [--device-tree "
+		                           "FOLDER] FIXTURE COMMAND [ARG...]\n");
 		return 2;
 	}
 	std::string why = sandbox::enter();
@@ -34,6 +41,8 @@ int main(int argc, char **argv)
 	const std::string fixture = argv[1];
 	why = fixture == "--unopenable" ? sandbox::makeCpuinfoUnopenable()
 	                                : sandbox::setCpuinfoFromFile(fixture);
+	if (why.empty() && !deviceTree.empty())
+		why = sandbox::setDeviceTreeFromFolder(deviceTree);
 	if (!why.empty()) {
 		(void)std::fprintf(stderr, "with_cpuinfo: %s\n", why.c_str());
 		return 1;
