@@ -5,7 +5,7 @@ include(CMakePackageConfigHelpers)
 # and the licence too, which the packages carry as their copyright file.
 install(TARGETS piuid_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 # An Ansible local fact, for boards to link into /etc/ansible/facts.d.
-install(PROGRAMS packaging/piuid.fact DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
+install(PROGRAMS ansible/piuid.fact DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)

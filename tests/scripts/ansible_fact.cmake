@@ -1,4 +1,4 @@
-# Gathers packaging/piuid.fact with Ansible's setup module on localhost, over
+# Gathers ansible/piuid.fact with Ansible's setup module on localhost, over
 # the local connection, with a fixture as /proc/cpuinfo: the fact must hold
 # the UID, or piuid's reason and status and no UID. Also checks the syntax of
 # the play that README.md shows for deploying it.

@@ -1,6 +1,6 @@
 # Helpers of the tests that run what README.md and the man page show.
 
-include(${CMAKE_CURRENT_LIST_DIR}/../fixture_table.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../checks/fixture_table.cmake)
 # The board that every documented example is shown on.
 set(board_fixture cpuinfo/pi4b-arm64-1.txt)
 fixture_uid(${board_fixture} board_uid)
