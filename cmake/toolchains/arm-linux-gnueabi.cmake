@@ -2,8 +2,7 @@
 # whole test suite, library and tool, built with Debian's armel glibc
 # toolchain (g++-arm-linux-gnueabi: ARMv5TE, ARM state) and run by
 # tests/vm/run on the kernels of an ARM1176, a Cortex-A7 and an arm64 board.
-# This is where a 32-bit long shows. Linked statically (PIUID_STATIC), it
-# makes the ARMv6 tool of the armhf package (debian/rules).
+# This is where a 32-bit long shows.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(PIUID_CROSS_TRIPLET arm-linux-gnueabi)
 include(${CMAKE_CURRENT_LIST_DIR}/glibc-cross.cmake)

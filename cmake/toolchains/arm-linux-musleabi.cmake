@@ -3,8 +3,9 @@
 # (g++-arm-linux-gnueabi, musl-dev:armel). Debian's armel compiler emits
 # ARMv5TE code in ARM state with soft-float calls, which every Pi runs; a
 # static binary does not care about the system's float ABI, so it runs on
-# 32-bit Raspberry Pi OS (armhf) too. Debian's armhf libraries are ARMv7
-# Thumb-2 and would die on ARMv6.
+# 32-bit Raspberry Pi OS (armhf) too: it is the tool of the armhf piuid
+# package (debian/rules). Debian's armhf libraries are ARMv7 Thumb-2 and
+# would die on ARMv6.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(PIUID_MUSL_TRIPLET arm-linux-musleabi)
