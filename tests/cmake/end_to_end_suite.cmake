@@ -25,6 +25,11 @@ target_compile_definitions(piuid_test_support PRIVATE
   PIUID_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 target_compile_features(piuid_test_support PUBLIC cxx_std_17)
 target_link_libraries(piuid_test_support PUBLIC GTest::gtest piuid_warnings)
+# The suites' test lists are read from the fixture table when their programs
+# are linked: a changed table links them again, or ctest would never run a
+# new row.
+set_property(TARGET piuid_test_support APPEND PROPERTY
+  INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cases.tsv)
 
 add_executable(with_cpuinfo support/with_cpuinfo.cpp)
 target_link_libraries(with_cpuinfo PRIVATE piuid_test_support)
