@@ -30,12 +30,15 @@ configure_file(cmake/piuid.pc.in ${PROJECT_BINARY_DIR}/piuid.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/piuid.pc DESTINATION ${PIUID_PKGCONFIG_DIR} COMPONENT dev)
 
 # Manual pages are installed compressed, without timestamps, as Debian wants.
+# Their version and date are the changelog's (CMakeLists.txt), filled into
+# man/PAGE.in to give PAGE in man/ of the build folder.
 find_program(GZIP gzip REQUIRED)
 set(compressed_pages "")
 foreach(page piuid.1 getRasPiUid.3)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.gz
-    COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/man/${page} > ${PROJECT_BINARY_DIR}/${page}.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/${page})
+    COMMAND ${GZIP} -9nc ${PROJECT_BINARY_DIR}/man/${page} > ${PROJECT_BINARY_DIR}/${page}.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/man/${page})
   list(APPEND compressed_pages ${PROJECT_BINARY_DIR}/${page}.gz)
 endforeach()
 add_custom_target(piuid_man_pages ALL DEPENDS ${compressed_pages})

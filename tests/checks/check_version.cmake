@@ -1,14 +1,23 @@
 # Fails where a document names a version other than VERSION, the one that
-# debian/changelog gives the build and the packages: the man pages'
-# .Os line and the package and tarball names in the README, which must name
-# at least one.
+# debian/changelog gives the build and the packages: the package and tarball
+# names in the README, which must name at least one; and where the man pages
+# that the build made from man/PAGE.in (in BUILD_DIR/man) do not carry the
+# changelog's VERSION and DATE in their .Os and .Dd, or keep a placeholder
+# the build did not fill.
 #
-# Expects VERSION and SOURCE_DIR.
+# Expects VERSION, DATE, SOURCE_DIR and BUILD_DIR.
 set(found "")
-foreach(page man/piuid.1 man/getRasPiUid.3)
-  file(STRINGS ${SOURCE_DIR}/${page} os REGEX "^\\.Os ")
-  if(NOT os STREQUAL ".Os piuid ${VERSION}")
-    list(APPEND found "${page}: '${os}'")
+foreach(page piuid.1 getRasPiUid.3)
+  set(made ${BUILD_DIR}/man/${page})
+  if(NOT EXISTS ${made})
+    list(APPEND found "${made}: not made")
+    continue()
+  endif()
+  file(STRINGS ${made} os REGEX "^\\.Os ")
+  file(STRINGS ${made} dd REGEX "^\\.Dd ")
+  file(STRINGS ${made} unfilled REGEX "@[A-Za-z_]+@")
+  if(NOT os STREQUAL ".Os piuid ${VERSION}" OR NOT dd STREQUAL ".Dd ${DATE}" OR unfilled)
+    list(APPEND found "${made}: '${os}', '${dd}' ${unfilled}")
   endif()
 endforeach()
 file(READ ${SOURCE_DIR}/README.md readme)
@@ -23,5 +32,5 @@ foreach(name IN LISTS names)
 endforeach()
 if(found)
   list(JOIN found "\n" found)
-  message(FATAL_ERROR "Not version ${VERSION} of debian/changelog:\n${found}")
+  message(FATAL_ERROR "Not version ${VERSION} of ${DATE} in debian/changelog:\n${found}")
 endif()

@@ -70,15 +70,17 @@ if(NOT PIUID_SANITIZE)
     SKIP_REGULAR_EXPRESSION "SKIPPED: mount namespace refused")
 endif()
 
-# The changelog gives the version; the documents must not drift from it.
+# The changelog gives the version and the date; the README must not drift
+# from them, and the man pages made from their templates must carry them.
 add_test(NAME piuid.version_agrees
-  COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} "-DDATE=${PIUID_DATE}"
+          -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${PROJECT_BINARY_DIR}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/check_version.cmake)
 
 find_program(MANDOC mandoc)
 add_test_needing(piuid.man_page_lint TOOLS mandoc
   COMMAND ${MANDOC} -T lint -W warning
-          ${PROJECT_SOURCE_DIR}/man/piuid.1 ${PROJECT_SOURCE_DIR}/man/getRasPiUid.3)
+          ${PROJECT_BINARY_DIR}/man/piuid.1 ${PROJECT_BINARY_DIR}/man/getRasPiUid.3)
 
 if(NOT CMAKE_CROSSCOMPILING AND NOT PIUID_SANITIZE)
   find_program(VALGRIND valgrind)

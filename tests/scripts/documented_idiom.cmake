@@ -8,7 +8,7 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 
-readme_block(${README} "keep it the same as in man/piuid.1" readme_idiom)
+readme_block(${README} "keep it the same as in man/piuid.1.in" readme_idiom)
 
 man_literal_block(${MAN_PAGE} ".\\\" tests/scripts checks this block" man_idiom)
 
