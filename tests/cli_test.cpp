@@ -113,7 +113,7 @@ protected:
 #endif
 		ENTER_CPUINFO_SANDBOX();
 		ASSERT_SANDBOX_OK(
-		    sandbox::setCpuinfoFromFile(fixturePath("cpuinfo/pi4b-arm64-1.txt")));
+		    sandbox::setCpuinfoFromFile(fixturePath(boardCase().fixture)));
 		// A serial in the device tree must not turn the failure into a UID.
 		ASSERT_SANDBOX_OK(sandbox::setDeviceTreeFromFolder(fixturePath("devicetree/pi3b")));
 	}
@@ -138,12 +138,12 @@ TEST_F(HiddenCpuinfo, ArgumentsChangeNothing)
 TEST(Tool, ArgumentsChangeNothing)
 {
 	ENTER_CPUINFO_SANDBOX();
-	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
-	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
+	const FixtureCase &board = boardCase();
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(board.fixture)));
 	for (const std::vector<std::string> &args :
 	     {std::vector<std::string>{"--help"}, {"-v", "--version"}, {"/nonexistent", ""}}) {
 		const ToolRun run = runTool(args);
-		EXPECT_EQ(successOutput(pi4.uid), run.out) << args[0];
+		EXPECT_EQ(successOutput(board.uid), run.out) << args[0];
 		EXPECT_EQ("", run.err);
 		EXPECT_EQ(0, run.status);
 	}
@@ -153,12 +153,12 @@ TEST(Tool, ArgumentsChangeNothing)
 TEST(Tool, UnwritableStdoutIsAFailure)
 {
 	ENTER_CPUINFO_SANDBOX();
-	const FixtureCase &pi4 = fixtureCase("cpuinfo/pi4b-arm64-1.txt");
-	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(pi4.fixture)));
+	const FixtureCase &board = boardCase();
+	ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(board.fixture)));
 	// The same run with somewhere to write succeeds, so only the lost write
 	// can turn it into a failure.
 	const ToolRun writable = runTool();
-	ASSERT_EQ(successOutput(pi4.uid), writable.out);
+	ASSERT_EQ(successOutput(board.uid), writable.out);
 	ASSERT_EQ(0, writable.status);
 	for (Stdout mode : {Stdout::DevFull, Stdout::Closed}) {
 		const ToolRun run = runTool({}, mode);

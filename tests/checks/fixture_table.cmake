@@ -29,3 +29,15 @@ function(fixture_uid fixture var)
   endforeach()
   message(FATAL_ERROR "${FIXTURE_DIR}/cases.tsv has no row for ${fixture}")
 endfunction()
+
+# fixture_board(FILE_VAR UID_VAR): the board that the table's one line
+# "# board: FILE" names, and the UID text of FILE's first row.
+function(fixture_board file_var uid_var)
+  file(STRINGS ${FIXTURE_DIR}/cases.tsv board REGEX "^# board: ")
+  if(NOT board MATCHES "^# board: ([^;]+)$")
+    message(FATAL_ERROR "${FIXTURE_DIR}/cases.tsv has no one line '# board: FILE'")
+  endif()
+  set(${file_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  fixture_uid(${CMAKE_MATCH_1} uid)
+  set(${uid_var} ${uid} PARENT_SCOPE)
+endfunction()

@@ -6,8 +6,8 @@
 # empty), WITH_CPUINFO (empty in a cross build, whose consumers are only
 # built: tests/vm/run's guests run one of their own) and FIXTURE_DIR.
 include(${CMAKE_CURRENT_LIST_DIR}/fixture_table.cmake)
-set(FIXTURE ${FIXTURE_DIR}/cpuinfo/pi4b-arm64-1.txt)
-fixture_uid(cpuinfo/pi4b-arm64-1.txt EXPECTED)
+fixture_board(board EXPECTED)
+set(FIXTURE ${FIXTURE_DIR}/${board})
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(failed)

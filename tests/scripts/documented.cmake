@@ -2,8 +2,7 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/../checks/fixture_table.cmake)
 # The board that every documented example is shown on.
-set(board_fixture cpuinfo/pi4b-arm64-1.txt)
-fixture_uid(${board_fixture} board_uid)
+fixture_board(board_fixture board_uid)
 
 # Sets out_var to the text of file from marker on.
 function(text_from_marker file marker out_var)

@@ -89,6 +89,23 @@ const FixtureCase &fixtureCase(const char *fixture)
 	return *row;
 }
 
+const FixtureCase &boardCase()
+{
+	static const std::string marker = "# board: ";
+	std::ifstream table(fixturePath("cases.tsv"));
+	std::string board;
+	for (std::string line; std::getline(table, line);) {
+		if (line.compare(0, marker.size(), marker) != 0)
+			continue;
+		if (!board.empty())
+			tableFault("has more than one line '" + marker + "FILE'");
+		board = line.substr(marker.size());
+	}
+	if (board.empty())
+		tableFault("has no line '" + marker + "FILE'");
+	return fixtureCase(board.c_str());
+}
+
 std::string fixturePath(const std::string &fixture)
 {
 	const char *dir = std::getenv("PIUID_FIXTURE_DIR");

@@ -27,6 +27,10 @@ const std::vector<FixtureCase> &fixtureCases();
 // temporary.
 const FixtureCase &fixtureCase(const char *fixture);
 
+// The row of the board that the table's one line "# board: FILE" names, the
+// board the documents show; ends the program if there is none.
+const FixtureCase &boardCase();
+
 // Test reports name a row by what it proves.
 inline void PrintTo(const FixtureCase &c, std::ostream *os)
 {
