@@ -112,8 +112,7 @@ protected:
 		GTEST_SKIP() << "a sanitized tool cannot run without /proc";
 #endif
 		ENTER_CPUINFO_SANDBOX();
-		ASSERT_SANDBOX_OK(
-		    sandbox::setCpuinfoFromFile(fixturePath(boardCase().fixture)));
+		ASSERT_SANDBOX_OK(sandbox::setCpuinfoFromFile(fixturePath(boardCase().fixture)));
 		// A serial in the device tree must not turn the failure into a UID.
 		ASSERT_SANDBOX_OK(sandbox::setDeviceTreeFromFolder(fixturePath("devicetree/pi3b")));
 	}
