@@ -89,6 +89,9 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT PIUID_SANITIZE)
                -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/memcheck.cmake)
   add_test_needing(piuid.memcheck TOOLS valgrind
     COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:piuid_tool> ${memcheck})
+  # A run under valgrind for each row of the table: a second each, and more
+  # on a busy machine.
+  set_tests_properties(piuid.memcheck PROPERTIES TIMEOUT 240)
 
   # memcheck itself must catch a descriptor the tool leaks: a copy of the
   # tool that leaks one has to fail it, on that account.
