@@ -1,0 +1,160 @@
+#!/usr/bin/env bats
+# tests/vm/boot, on a copy of tests/vm in the case's scratch folder, with
+# stand-ins for what tests/vm/fetch and tests/vm/roots leave and a QEMU of
+# the case's own for each of the table's qemu-system commands: it knows the
+# machines listed in $scratch/machines and, asked to boot, runs
+# $scratch/qemu-boot (sh), where $0 is its own name.
+# shellcheck source=tests/shell/helper.bash
+source "$BATS_TEST_DIRNAME/helper.bash"
+
+setup() {
+  common_setup
+  copy=$scratch/tree
+  mkdir -p "$copy/tests/vm" "$copy/build/vm/fetched"
+  cp "$tree"/tests/vm/{guests,expected,boot} "$copy/tests/vm/"
+  rows=$("$tree/tests/vm/guests")
+  guests=$(cut -f1 <<<"$rows")
+  echo '/dts-v1/; / { compatible = "raspberrypi,model", "brcm,bcm2835"; };' |
+    dtc -q -I dts -O dtb -o "$scratch/board.dtb"
+  machines=()
+  local kernel dtb root plan
+  while IFS=$'\t' read -r _ _ machine _ _ kernel dtb _ _ root plan _; do
+    machines+=("$machine")
+    : >"$copy/build/vm/fetched/${kernel%:*}.vmlinuz"
+    [[ $dtb == - ]] || cp "$scratch/board.dtb" "$copy/build/vm/fetched/${kernel%:*}.$dtb"
+    : >"$copy/build/vm/$root.cpio"
+    mkdir -p "$copy/build/vm/$root/piuid"
+    echo 'run job true' >"$copy/build/vm/$root/piuid/plan-$plan"
+  done <<<"$rows"
+  printf '%s a stand-in\n' 'Supported machines are:' "${machines[@]}" >"$scratch/machines"
+  for qemu in aarch64 arm; do
+    printf '#!/bin/sh
+case "$*" in
+  %q) cat %q ;;
+  --version) echo "QEMU emulator, a stand-in" ;;
+  *) . %q ;;
+esac\n' '-machine help' "$scratch/machines" "$scratch/qemu-boot" >"$fakes/qemu-system-$qemu"
+    chmod 755 "$fakes/qemu-system-$qemu"
+  done
+  export SCRATCH=$scratch
+}
+
+teardown() {
+  # The QEMUs a case started and that are still there, by the ids they wrote.
+  local pid
+  if [[ -f $scratch/qemu.pids ]]; then
+    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$scratch/qemu.pids"
+  fi
+  common_teardown
+}
+
+# qemu_cannot_start: the stand-in QEMU fails as it starts, as on a machine
+# or kernel it cannot load.
+qemu_cannot_start() {
+  # shellcheck disable=SC2016 # the stand-in's own name
+  echo 'echo "${0##*/}: cannot start (a stand-in)" >&2; exit 1' >"$scratch/qemu-boot"
+}
+
+@test "boot: a QEMU that cannot start: every guest is booted, then the run fails naming each" {
+  qemu_cannot_start
+  run "$copy/tests/vm/boot"
+  assert_failure 1
+  assert_equal "$(<"$copy/build/vm/guests")" "$guests"
+  assert_output --partial "QEMU failed for ${guests//$'\n'/ }"
+  local guest qemu
+  while IFS=$'\t' read -r guest qemu _; do
+    assert_output --partial "$guest: qemu-system-$qemu failed with status 1"
+    grep -q 'cannot start (a stand-in)' "$copy/build/vm/$guest.log" ||
+      fail "$guest's console does not hold QEMU's error"
+  done <<<"$rows"
+}
+
+# A QEMU without the last guest's machine.
+without_last_machine() {
+  last=${machines[-1]}
+  grep -vx "$last a stand-in" "$scratch/machines" >"$scratch/machines.fewer"
+  mv "$scratch/machines.fewer" "$scratch/machines"
+  lacking=$(awk -F'\t' -v m="$last" '$3 == m { print $1 }' <<<"$rows")
+  qemu_cannot_start
+}
+
+@test "boot: a guest whose machine QEMU lacks is left out, and said to be" {
+  without_last_machine
+  run "$copy/tests/vm/boot"
+  local guest
+  for guest in $lacking; do
+    assert_output --partial "$guest: left out"
+  done
+}
+
+@test "boot: where every guest must boot, a machine QEMU lacks stops the run naming the guest" {
+  without_last_machine
+  PIUID_VM_EVERY_GUEST=yes run "$copy/tests/vm/boot"
+  assert_failure 2
+  assert_output --partial "${lacking%%$'\n'*}: QEMU emulator, a stand-in has no $last machine"
+}
+
+# The race of a boot that hangs: init speaks just as boot gives up on it.
+# The stand-in's first boot of a guest prints "@@ kernel" only when it is
+# killed; its second boot carries out the plan.
+@test "boot: a guest killed for want of init is booted again, even if init spoke as it was killed" {
+  cat >"$scratch/qemu-boot" <<'EOF_BOOT'
+seen=$SCRATCH/booted.$(printf '%s' "$*" | cksum | cut -d' ' -f1)
+if [ -e "$seen" ]; then
+  echo "@@ kernel"; echo "@@ done"; exit 0
+fi
+: >"$seen"
+sleep 30 &
+echo $! >>"$SCRATCH/qemu.pids"
+trap 'echo "@@ kernel"; kill $!; wait; exit 143' TERM
+wait
+EOF_BOOT
+  PIUID_VM_HANG=1 run "$copy/tests/vm/boot"
+  assert_success
+  local guest
+  for guest in $guests; do
+    assert_output --partial "$guest: init did not start within 1 s; console in build/vm/$guest.log.hung; booting again"
+    grep -qx '@@ done' "$copy/build/vm/$guest.log" || fail "$guest's second boot is not its console"
+  done
+}
+
+# stopped SIGNAL: boot, sent SIGNAL while its first two QEMUs run, ends and
+# leaves none of them running.
+stopped() {
+  cat >"$scratch/qemu-boot" <<'EOF_BOOT'
+sleep 300 &
+echo $! >>"$SCRATCH/qemu.pids"
+trap 'kill $!; wait; exit 143' TERM
+wait
+EOF_BOOT
+  # Job control, so that the script is not started with interrupts ignored,
+  # as a background job otherwise is.
+  set -m
+  "$copy/tests/vm/boot" >"$scratch/out" 2>&1 &
+  local boot=$! pid tries
+  set +m
+  for ((tries = 0; tries < 100; tries++)); do
+    [[ ! -f $scratch/qemu.pids || $(wc -l <"$scratch/qemu.pids") != 2 ]] || break
+    sleep 0.1
+  done
+  assert_equal "$(wc -l <"$scratch/qemu.pids")" 2
+  kill -s "$1" "$boot"
+  local status=0
+  wait "$boot" || status=$?
+  ((status != 0)) || fail "boot, sent SIG$1, ended with status 0"
+  while read -r pid; do
+    ! running "$pid" || fail "a QEMU outlived boot sent SIG$1 ($(cat "$scratch/out"))"
+  done <"$scratch/qemu.pids"
+}
+
+# running PID: PID is a process that has not ended; one that has ended but
+# that its new parent has not reaped yet is no longer running.
+running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [[ ${stat:0:1} != Z ]]
+}
+
+@test "boot: an interrupt stops every QEMU it started" { stopped INT; }
+@test "boot: a TERM signal stops every QEMU it started" { stopped TERM; }
