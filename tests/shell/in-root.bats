@@ -11,7 +11,8 @@ setup() {
   # shellcheck disable=SC2016 # the stand-ins' own variables
   fake mmdebstrap 'target=${*: -2:1}; mkdir -p "$target/usr/bin" && printf "#!/bin/sh\n" >"$target/usr/bin/env" &&
     chmod +x "$target/usr/bin/env"'
-  fake unshare 'echo "fake unshare: entered the root"'
+  # shellcheck disable=SC2016 # the stand-in's own arguments
+  fake unshare 'echo "fake unshare: entered the root"; echo "unshare $*"'
 }
 teardown() { common_teardown; }
 
@@ -44,4 +45,110 @@ in_root() {
   run in_root cache
   assert_failure 1
   assert_output --partial "and it is not to be used: mv: cannot move: Device or resource busy"
+}
+
+# A root of the case's cache, made in a first run, as a later run finds it.
+made_root() {
+  in_root cache >/dev/null 2>&1 || fail "cannot make a root"
+  root=$(echo "$scratch"/cache/bookworm-*/)
+  root=${root%/}
+  touch "$root/root/made-by-the-first-run"
+}
+
+# aged WHEN [STAMP]: the root, made WHEN (date -d) as its `made` says, or
+# with STAMP "key" as the time of its key alone, as roots were dated before
+# they had a `made`.
+aged() {
+  made_root
+  if [[ ${2:-} == key ]]; then
+    rm "$root/made"
+    touch -d "$1" "$root/key"
+  else
+    date -u -d "$1" +%Y-%m-%dT%H:%M:%SZ >"$root/made"
+  fi
+  touch -d "$1" "$scratch/cache/${root##*/}.lock"
+  run in_root cache
+  assert_success
+}
+
+# kept, remade: whether the root of the last run is the first run's.
+kept() {
+  assert [ -e "$root/root/made-by-the-first-run" ]
+  refute_output --partial "building it anew"
+}
+remade() {
+  assert_output --partial "more than a week ago; building it anew"
+  assert [ ! -e "$root/root/made-by-the-first-run" ]
+  assert_output --partial "made $(date -u +%Y-%m-%d)"
+}
+
+@test "in-root: a root made six days ago is used, and says when it was made" {
+  aged "6 days ago"
+  kept
+  assert_output --partial "in-root: the bookworm root $root, made $(date -u -d '6 days ago' +%Y-%m-%d)"
+  assert_output --partial "(6 days ago)"
+}
+@test "in-root: a root made eight days ago is made anew" {
+  aged "8 days ago"
+  remade
+}
+@test "in-root: a root without a made stamp is as old as its key, and gets its stamp" {
+  aged "6 days ago" key
+  kept
+  assert_output --partial "made $(date -u -d '6 days ago' +%Y-%m-%d)"
+  assert_equal "$(cut -c1-10 "$root/made")" "$(date -u -d '6 days ago' +%Y-%m-%d)"
+}
+@test "in-root: a root without a made stamp whose key is eight days old is made anew" {
+  aged "8 days ago" key
+  remade
+}
+
+@test "in-root: an old root that another run is using is used as it is, not made anew" {
+  made_root
+  date -u -d "8 days ago" +%Y-%m-%dT%H:%M:%SZ >"$root/made"
+  local other
+  exec {other}>>"$scratch/cache/${root##*/}.lock"
+  flock -s "$other"
+  run in_root cache
+  exec {other}>&-
+  assert_success
+  kept
+  assert_output --partial "(8 days ago)"
+}
+
+# other_root NAME UNUSED: a root of another key, NAME, in the case's cache,
+# last used UNUSED (date -d) ago.
+other_root() {
+  mkdir -p "$scratch/cache/$1/root"
+  echo "another key" >"$scratch/cache/$1/key"
+  touch -d "$2" "$scratch/cache/$1/key" "$scratch/cache/$1" "$scratch/cache/$1.lock"
+}
+
+@test "in-root: roots of other keys unused for a week are removed; those used since, or in use, are kept" {
+  other_root bookworm-0000000000000001 "8 days ago"
+  other_root trixie-0000000000000002 "6 days ago"
+  other_root bookworm-0000000000000003 "30 days ago"
+  # What a run that was killed left, and what is none of this script's.
+  mkdir -p "$scratch"/cache/{.view.bookworm-0000000000000004.abcdef,.building.xyz123,debian13/bookworm-0000000000000005}
+  local busy
+  exec {busy}>>"$scratch/cache/bookworm-0000000000000003.lock"
+  flock -s "$busy"
+  run in_root cache
+  exec {busy}>&-
+  assert_success
+  assert_output --partial "in-root: removing $scratch/cache/bookworm-0000000000000001, last used"
+  assert [ ! -e "$scratch/cache/bookworm-0000000000000001" ]
+  assert [ ! -e "$scratch/cache/bookworm-0000000000000001.lock" ]
+  assert [ -d "$scratch/cache/trixie-0000000000000002/root" ]
+  assert [ -d "$scratch/cache/bookworm-0000000000000003/root" ]
+  assert [ ! -e "$scratch/cache/.view.bookworm-0000000000000004.abcdef" ]
+  assert [ -d "$scratch/cache/.building.xyz123" ]
+  assert [ -d "$scratch/cache/debian13/bookworm-0000000000000005" ]
+}
+
+@test "in-root: the view that takes the command's writes is in the cache, not in /tmp" {
+  run in_root cache
+  assert_success
+  # The view is the folder after the root in the arguments of enter.
+  assert_output --regexp "/root $scratch/cache/\\.view\\.bookworm-[0-9a-f]{16}\\.[^/ ]+ "
 }
