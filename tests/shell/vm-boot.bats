@@ -96,7 +96,8 @@ without_last_machine() {
 
 # The race of a boot that hangs: init speaks just as boot gives up on it.
 # The stand-in's first boot of a guest prints "@@ kernel" only when it is
-# killed; its second boot carries out the plan.
+# killed, and would not end before then on its own; its second boot carries
+# out the plan.
 @test "boot: a guest killed for want of init is booted again, even if init spoke as it was killed" {
   cat >"$scratch/qemu-boot" <<'EOF_BOOT'
 seen=$SCRATCH/booted.$(printf '%s' "$*" | cksum | cut -d' ' -f1)
@@ -104,7 +105,7 @@ if [ -e "$seen" ]; then
   echo "@@ kernel"; echo "@@ done"; exit 0
 fi
 : >"$seen"
-sleep 30 &
+sleep 300 &
 echo $! >>"$SCRATCH/qemu.pids"
 trap 'echo "@@ kernel"; kill $!; wait; exit 143' TERM
 wait
@@ -113,7 +114,8 @@ EOF_BOOT
   assert_success
   local guest
   for guest in $guests; do
-    assert_output --partial "$guest: init did not start within 1 s; console in build/vm/$guest.log.hung; booting again"
+    assert_output --regexp "$guest: init did not start within [0-9]+ s; console in build/vm/$guest.log.hung; booting again"
+    grep -qx '@@ kernel' "$copy/build/vm/$guest.log.hung" || fail "$guest's first console does not end with init's word"
     grep -qx '@@ done' "$copy/build/vm/$guest.log" || fail "$guest's second boot is not its console"
   done
 }

@@ -11,7 +11,11 @@ setup() {
   common_setup
   copy=$scratch/tree
   mkdir -p "$copy/tests/vm" "$copy/packaging"
-  cp "$tree"/tests/vm/{guests,expected,fetch,boot} "$copy/tests/vm/"
+  # What fetch reads beside it, as far as the tree checked has it.
+  local script
+  for script in guests expected fetch boot; do
+    [[ ! -e $tree/tests/vm/$script ]] || cp "$tree/tests/vm/$script" "$copy/tests/vm/"
+  done
   printf '%s\n' http://deb.example/debian http://deb.example/debian-security >"$scratch/mirrors"
   printf '#!/bin/sh\ncat %q\n' "$scratch/mirrors" >"$copy/packaging/mirror"
   chmod 755 "$copy/packaging/mirror"
