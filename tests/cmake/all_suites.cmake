@@ -31,8 +31,11 @@ endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/end_to_end_suite.cmake)
 add_dependencies(piuid_cli_test piuid_tool)
 
+# One of its tests calls getRasPiUid from a thread of its own.
+find_package(Threads REQUIRED)
 add_executable(piuid_uid_test uid_test.cpp)
-target_link_libraries(piuid_uid_test PRIVATE piuid piuid_test_support GTest::gtest_main)
+target_link_libraries(piuid_uid_test PRIVATE piuid piuid_test_support GTest::gtest_main
+                                             Threads::Threads)
 
 if(CMAKE_CROSSCOMPILING)
   # What else the guests run: a C program calling getRasPiUid, for the
