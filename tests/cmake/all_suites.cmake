@@ -54,6 +54,16 @@ else()
   foreach(test piuid_uid_test piuid_cli_test)
     gtest_discover_tests(${test} DISCOVERY_TIMEOUT 60)
   endforeach()
+
+  # The fixture table's two readers, the scripts' and the test programs',
+  # must read it by the same rules.
+  add_executable(piuid_fixture_lookup support/fixture_lookup.cpp)
+  target_link_libraries(piuid_fixture_lookup PRIVATE piuid_test_support)
+  add_test(NAME piuid.fixture_table_readers
+    COMMAND ${CMAKE_COMMAND} -DFIXTURE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures
+            -DREADER=$<TARGET_FILE:piuid_fixture_lookup>
+            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/fixture_readers
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/fixture_readers.cmake)
 endif()
 
 # A sanitized library would need sanitized consumers.
