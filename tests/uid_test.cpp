@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <thread>
@@ -131,29 +130,22 @@ TEST(GetRasPiUid, EachCallReadsAfresh)
 std::string otherDescriptorFlags(int fd)
 {
 	struct stat file {};
-	DIR *fds = ::opendir("/proc/self/fd");
-	if (fds == nullptr || ::fstat(fd, &file) != 0) {
-		if (fds != nullptr)
-			::closedir(fds);
+	if (::fstat(fd, &file) != 0)
 		return std::string();
-	}
-	std::string flags;
-	while (const dirent *entry = ::readdir(fds)) {
-		char *end = nullptr;
-		const int other = static_cast<int>(std::strtol(entry->d_name, &end, 10));
+	std::error_code error;
+	for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+		const std::string name = entry.path().filename().string();
+		const int other = std::stoi(name);
 		struct stat same {};
-		if (end == entry->d_name || *end != '\0' || other == fd || other == ::dirfd(fds) ||
-		    ::fstat(other, &same) != 0 || same.st_dev != file.st_dev ||
+		if (other == fd || ::fstat(other, &same) != 0 || same.st_dev != file.st_dev ||
 		    same.st_ino != file.st_ino)
 			continue;
-		std::ifstream info("/proc/self/fdinfo/"s + entry->d_name);
+		std::ifstream info("/proc/self/fdinfo/" + name);
 		for (std::string line; std::getline(info, line);)
 			if (line.compare(0, 7, "flags:\t") == 0)
-				flags = line.substr(7);
-		break;
+				return line.substr(7);
 	}
-	::closedir(fds);
-	return flags;
+	return std::string();
 }
 
 // A file that getRasPiUid opens, made a FIFO, with what the test writes into

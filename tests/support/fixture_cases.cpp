@@ -94,7 +94,7 @@ Table readTable()
 	return {cases, board};
 }
 
-const Table &table()
+const Table &theTable()
 {
 	static const Table read = readTable();
 	return read;
@@ -104,7 +104,7 @@ const Table &table()
 
 const std::vector<FixtureCase> &fixtureCases()
 {
-	return table().cases;
+	return theTable().cases;
 }
 
 const FixtureCase &fixtureCase(const char *fixture, const char *deviceTree)
@@ -121,7 +121,7 @@ const FixtureCase &fixtureCase(const char *fixture, const char *deviceTree)
 
 const FixtureCase &boardCase()
 {
-	return fixtureCase(table().board.c_str(), "");
+	return fixtureCase(theTable().board.c_str(), "");
 }
 
 std::string fixturePath(const std::string &fixture)
