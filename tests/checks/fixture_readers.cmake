@@ -67,12 +67,16 @@ foreach(row IN LISTS rows)
   list(GET row 0 fixture)
   list(GET row 1 device_tree)
   list(GET row 2 uid)
-  ask(${FIXTURE_DIR} uid ${fixture} ${device_tree})
+  # READER's rows above are each found by its file and device tree already.
+  execute_process(COMMAND ${FIXTURE_DIR}/lookup uid ${fixture} ${device_tree}
+    RESULT_VARIABLE lookup_status OUTPUT_VARIABLE lookup_out ERROR_VARIABLE lookup_err)
   if(NOT lookup_out STREQUAL "${uid}\n")
-    message(FATAL_ERROR "${fixture} and ${device_tree}: the row's UID is ${uid}, but the "
-      "readers find ${lookup_out}")
+    message(FATAL_ERROR "${fixture} and ${device_tree}: the row's UID is ${uid}, but "
+      "lookup finds ${lookup_out}${lookup_err}")
   endif()
 endforeach()
+# A file whose first row has a device tree, named with - for none.
+ask(${FIXTURE_DIR} uid serial-colon-at-end-of-file.txt -)
 fixture_rows(cmake_rows)
 string(REPLACE "\t" "|" listed "${rows}")
 if(NOT cmake_rows STREQUAL listed)

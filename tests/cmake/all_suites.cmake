@@ -64,6 +64,8 @@ else()
             -DREADER=$<TARGET_FILE:piuid_fixture_lookup>
             -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/fixture_readers
             -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/fixture_readers.cmake)
+  # About a hundred runs of the readers, which take longer sanitized.
+  set_tests_properties(piuid.fixture_table_readers PROPERTIES TIMEOUT 180)
 endif()
 
 # A sanitized library would need sanitized consumers.
