@@ -45,8 +45,15 @@ macro(ask dir)
     RESULT_VARIABLE lookup_status OUTPUT_VARIABLE lookup_out ERROR_VARIABLE lookup_err)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env PIUID_FIXTURE_DIR=${dir} ${READER} ${ARGN}
     RESULT_VARIABLE reader_status OUTPUT_VARIABLE reader_out ERROR_VARIABLE reader_err)
-  if(NOT (lookup_status EQUAL 0) STREQUAL (reader_status EQUAL 0)
-     OR NOT lookup_out STREQUAL reader_out)
+  set(lookup_answers NO)
+  set(reader_answers NO)
+  if(lookup_status EQUAL 0)
+    set(lookup_answers YES)
+  endif()
+  if(reader_status EQUAL 0)
+    set(reader_answers YES)
+  endif()
+  if(NOT lookup_answers STREQUAL reader_answers OR NOT lookup_out STREQUAL reader_out)
     first_difference("${lookup_out}" "${reader_out}" lookup_line reader_line)
     string(REPLACE ";" " " question "${ARGN}")
     message(FATAL_ERROR "the readers of ${dir}/cases.tsv disagree on '${question}':\n"
@@ -97,8 +104,8 @@ endif()
 # Tables made from it by a change each, in a folder of their own beside links
 # to the fixtures and to lookup: a line added, or the board line given in its
 # place. Both readers must refuse the table ("refuse", asked for its rows)
-# with the reason given, or name the file given as the board, whose UID
-# fixture_board must then give.
+# with the reason given, or name the file given as the board and find the UID
+# given for it, as fixture_board must.
 file(READ ${FIXTURE_DIR}/cases.tsv table)
 file(GLOB entries RELATIVE ${FIXTURE_DIR} ${FIXTURE_DIR}/*)
 list(REMOVE_ITEM entries cases.tsv)
@@ -113,14 +120,15 @@ set(changes
   "a second board line|add|# board: empty.txt|refuse|not one line"
   "no board line|board|# named: ${board}|refuse|not one line"
   "a board without a row|board|# board: missing.txt|refuse|no row of the board missing.txt"
-  "a board whose first row has a device tree|board|# board: serial-colon-at-end-of-file.txt|serial-colon-at-end-of-file.txt|")
+  "a board whose first row has a device tree|board|# board: serial-colon-at-end-of-file.txt|serial-colon-at-end-of-file.txt|-")
 foreach(change IN LISTS changes)
   string(REPLACE "|" ";" change "${change}")
   list(GET change 0 name)
   list(GET change 1 how)
   list(GET change 2 line)
   list(GET change 3 expected)
-  list(GET change 4 reason)
+  # The reason for refusing it, or the UID of the board.
+  list(GET change 4 said)
   string(REPLACE " " "-" dir "${SCRATCH}/${name}")
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
@@ -138,22 +146,24 @@ foreach(change IN LISTS changes)
     if(lookup_status EQUAL 0)
       message(FATAL_ERROR "${name}: both readers take the table")
     endif()
-    string(FIND "${lookup_err}" "${reason}" lookup_at)
-    string(FIND "${reader_err}" "${reason}" reader_at)
+    string(FIND "${lookup_err}" "${said}" lookup_at)
+    string(FIND "${reader_err}" "${said}" reader_at)
     if(lookup_at EQUAL -1 OR reader_at EQUAL -1)
-      message(FATAL_ERROR "${name}: expected both readers to say \"${reason}\":\n"
+      message(FATAL_ERROR "${name}: expected both readers to say \"${said}\":\n"
         "${lookup_err}${reader_err}")
     endif()
   else()
     ask(${dir} board)
+    set(named "${lookup_out}")
     ask(${dir} uid ${expected} -)
-    set(uid "${lookup_out}")
     set(FIXTURE_DIR ${dir})
     fixture_board(changed_board changed_uid)
     set(FIXTURE_DIR ${fixture_dir})
-    if(NOT changed_board STREQUAL expected OR NOT "${changed_uid}\n" STREQUAL uid)
-      message(FATAL_ERROR "${name}: fixture_board gives ${changed_board} with ${changed_uid}, "
-        "where ${expected} without a device tree has ${uid}")
+    if(NOT named STREQUAL "${expected}\n" OR NOT lookup_out STREQUAL "${said}\n"
+       OR NOT changed_board STREQUAL expected OR NOT changed_uid STREQUAL said)
+      message(FATAL_ERROR "${name}: the readers name the board ${named}and find ${lookup_out}"
+        "fixture_board gives ${changed_board} with ${changed_uid}; expected ${expected} "
+        "with ${said}")
     endif()
   endif()
 endforeach()
