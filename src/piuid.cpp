@@ -76,10 +76,11 @@ bool findSerial(FILE *cpuinfo, unsigned long long *serial)
 }
 
 // Reads at most size bytes of a device-tree property into buffer and returns
-// how many it read; a property that cannot be opened reads as empty.
+// how many it read; a property that cannot be opened reads as empty. Opened
+// close-on-exec, as /proc/cpuinfo is.
 size_t readProperty(const char *path, char *buffer, size_t size)
 {
-	FILE *property = fopen(path, "r");
+	FILE *property = fopen(path, "re");
 	if (property == nullptr)
 		return 0;
 	const size_t length = fread(buffer, 1, size, property);
@@ -143,7 +144,9 @@ extern "C" int getRasPiUid(char *uid)
 	unsigned char working[10];
 	memcpy(working, uidPrefix, sizeof uidPrefix);
 
-	FILE *cpuinfo = fopen("/proc/cpuinfo", "r");
+	// Close-on-exec ("e"): threads may call this at the same time as another
+	// thread forks and runs a program, which must not inherit the stream.
+	FILE *cpuinfo = fopen("/proc/cpuinfo", "re");
 	if (cpuinfo == nullptr) {
 		puts("* FAILED TO OPEN /proc/cpuinfo!");
 		return 1;

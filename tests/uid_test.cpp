@@ -2,12 +2,20 @@
 #include "support/fixture_cases.h"
 #include "support/sandbox_gtest.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace std::string_literals;
 
 constexpr char sentinel = '\x5A';
@@ -115,6 +123,98 @@ TEST(GetRasPiUid, EachCallReadsAfresh)
 	ASSERT_SANDBOX_OK(sandbox::setCpuinfo("Hardware\t: BCM2835\n"));
 	ASSERT_SANDBOX_OK(sandbox::setDeviceTree({}));
 	EXPECT_EQ(2, callGetRasPiUid().result);
+}
+
+// The flags field of /proc/self/fdinfo of the descriptor, other than fd
+// itself, that this process has open on fd's file; empty while there is none.
+std::string otherDescriptorFlags(int fd)
+{
+	struct stat file {};
+	if (::fstat(fd, &file) != 0)
+		return std::string();
+	std::error_code error;
+	for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+		const std::string name = entry.path().filename().string();
+		const int other = std::stoi(name);
+		struct stat same {};
+		if (other == fd || ::fstat(other, &same) != 0 || same.st_dev != file.st_dev ||
+		    same.st_ino != file.st_ino)
+			continue;
+		std::ifstream info("/proc/self/fdinfo/" + name);
+		for (std::string line; std::getline(info, line);)
+			if (line.compare(0, 7, "flags:\t") == 0)
+				return line.substr(7);
+	}
+	return std::string();
+}
+
+// A file that getRasPiUid opens, made a FIFO, with what the test writes into
+// it once it has seen the call's descriptor.
+struct HeldOpen {
+	const char *path;
+	const char *cpuinfo;
+	sandbox::Properties deviceTree;
+	std::string content;
+};
+
+// Threads may call getRasPiUid while another thread forks and runs a
+// program, which must not inherit the call's stream. Each file it reads is
+// made a FIFO in turn: the call waits in its open or read until the test,
+// having read the flags of the call's descriptor, writes the file's content.
+TEST(GetRasPiUid, OpensEachFileCloseOnExec)
+{
+	ENTER_CPUINFO_SANDBOX();
+	const sandbox::Properties pi = {{"compatible", "raspberrypi,4-model-b\0brcm,bcm2711\0"s},
+	                                {"serial-number", "100000001234abcd\0"s}};
+	const HeldOpen files[] = {
+	    {"/proc/cpuinfo", "", {}, "Serial\t\t: 100000001234abcd\n"},
+	    {"/sys/firmware/devicetree/base/compatible", "Hardware\t: BCM2835\n", pi, pi[0].second},
+	    {"/sys/firmware/devicetree/base/serial-number", "Hardware\t: BCM2835\n", pi,
+	     pi[1].second},
+	};
+	for (const HeldOpen &file : files) {
+		SCOPED_TRACE(file.path);
+		ASSERT_SANDBOX_OK(sandbox::setCpuinfo(file.cpuinfo));
+		ASSERT_SANDBOX_OK(sandbox::setDeviceTree(file.deviceTree));
+		ASSERT_SANDBOX_OK(sandbox::bindFifo(file.path));
+		Call call{};
+		std::thread caller([&call] { call = callGetRasPiUid(); });
+
+		// Opening the FIFO to write without waiting fails until the
+		// call has opened it to read.
+		int writer = -1;
+		for (int tries = 0; writer < 0 && tries < 1000; ++tries) {
+			writer = ::open(file.path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+			if (writer < 0)
+				std::this_thread::sleep_for(10ms);
+		}
+		std::string flags;
+		if (writer < 0) {
+			ADD_FAILURE() << "the call never opened " << file.path;
+			// Lets an open that comes late go on, to the end of the file.
+			writer = ::open(file.path, O_RDWR | O_CLOEXEC);
+		} else {
+			// The call's descriptor shows once its open has returned.
+			for (int tries = 0; flags.empty() && tries < 1000; ++tries) {
+				flags = otherDescriptorFlags(writer);
+				if (flags.empty())
+					std::this_thread::sleep_for(10ms);
+			}
+			const ssize_t sent =
+			    ::write(writer, file.content.data(), file.content.size());
+			EXPECT_EQ(static_cast<ssize_t>(file.content.size()), sent)
+			    << std::strerror(errno);
+		}
+		::close(writer);
+		caller.join();
+		ASSERT_SANDBOX_OK(sandbox::unbindFifo(file.path));
+
+		ASSERT_FALSE(flags.empty()) << "no descriptor of the call on " << file.path;
+		EXPECT_NE(0UL, std::stoul(flags, nullptr, 8) & O_CLOEXEC)
+		    << "flags " << flags << " lack O_CLOEXEC (0" << std::oct << O_CLOEXEC << ")";
+		EXPECT_EQ(0, call.result);
+		EXPECT_EQ(written("B43E1E0F9E0B1234ABCD"), call.uid);
+	}
 }
 
 } // namespace

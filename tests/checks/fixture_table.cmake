@@ -1,43 +1,41 @@
-# The fixture table, tests/fixtures/cases.tsv, for scripts run with cmake -P.
+# The fixture table, tests/fixtures/cases.tsv, for scripts run with cmake -P,
+# through the table's reader for scripts, tests/fixtures/lookup: one reading
+# of the table's rules for the shell and for CMake.
 # Expects FIXTURE_DIR.
+
+# fixture_lookup(VAR ARG...): the lines lookup prints for ARGs, as a list; a
+# table it refuses stops the script with lookup's reason.
+function(fixture_lookup var)
+  execute_process(COMMAND ${FIXTURE_DIR}/lookup ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "tests/fixtures/lookup ${ARGN} failed (${status}): ${err}")
+  endif()
+  string(REGEX REPLACE "\n$" "" out "${out}")
+  string(REPLACE "\n" ";" out "${out}")
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
 
 # fixture_rows(VAR): every row as "FILE|DEVICE_TREE|UID", DEVICE_TREE being
 # - where there is none and UID - where neither gives a usable serial.
 function(fixture_rows var)
-  file(STRINGS ${FIXTURE_DIR}/cases.tsv lines REGEX "^[^#]")
-  set(rows "")
-  foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^([^\t]+)\t([^\t]+)\t([0-9A-F]+|-)\t[^\t]+$")
-      message(FATAL_ERROR "${FIXTURE_DIR}/cases.tsv: a malformed row: ${line}")
-    endif()
-    list(APPEND rows "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}|${CMAKE_MATCH_3}")
-  endforeach()
-  if(NOT rows)
-    message(FATAL_ERROR "${FIXTURE_DIR}/cases.tsv has no rows")
-  endif()
+  fixture_lookup(lines rows)
+  string(REPLACE "\t" "|" rows "${lines}")
   set(${var} "${rows}" PARENT_SCOPE)
 endfunction()
 
-# fixture_uid(FIXTURE VAR): the UID text of FIXTURE's first row.
-function(fixture_uid fixture var)
-  fixture_rows(rows)
-  foreach(row IN LISTS rows)
-    if(row MATCHES "^([^|]+)\\|[^|]+\\|(.*)$" AND CMAKE_MATCH_1 STREQUAL fixture)
-      set(${var} ${CMAKE_MATCH_2} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "${FIXTURE_DIR}/cases.tsv has no row for ${fixture}")
+# fixture_uid(FIXTURE DEVICE_TREE VAR): the UID text of the row of FIXTURE
+# and DEVICE_TREE (- for none), or - where the tool fails.
+function(fixture_uid fixture device_tree var)
+  fixture_lookup(uid uid ${fixture} ${device_tree})
+  set(${var} ${uid} PARENT_SCOPE)
 endfunction()
 
 # fixture_board(FILE_VAR UID_VAR): the board that the table's one line
-# "# board: FILE" names, and the UID text of FILE's first row.
+# "# board: FILE" names, and the UID text of FILE's row without a device tree.
 function(fixture_board file_var uid_var)
-  file(STRINGS ${FIXTURE_DIR}/cases.tsv board REGEX "^# board: ")
-  if(NOT board MATCHES "^# board: ([^;]+)$")
-    message(FATAL_ERROR "${FIXTURE_DIR}/cases.tsv has no one line '# board: FILE'")
-  endif()
-  set(${file_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  fixture_uid(${CMAKE_MATCH_1} uid)
+  fixture_lookup(board board)
+  fixture_uid(${board} - uid)
+  set(${file_var} ${board} PARENT_SCOPE)
   set(${uid_var} ${uid} PARENT_SCOPE)
 endfunction()

@@ -31,8 +31,11 @@ endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/end_to_end_suite.cmake)
 add_dependencies(piuid_cli_test piuid_tool)
 
+# One of its tests calls getRasPiUid from a thread of its own.
+find_package(Threads REQUIRED)
 add_executable(piuid_uid_test uid_test.cpp)
-target_link_libraries(piuid_uid_test PRIVATE piuid piuid_test_support GTest::gtest_main)
+target_link_libraries(piuid_uid_test PRIVATE piuid piuid_test_support GTest::gtest_main
+                                             Threads::Threads)
 
 if(CMAKE_CROSSCOMPILING)
   # What else the guests run: a C program calling getRasPiUid, for the
@@ -51,6 +54,18 @@ else()
   foreach(test piuid_uid_test piuid_cli_test)
     gtest_discover_tests(${test} DISCOVERY_TIMEOUT 60)
   endforeach()
+
+  # The fixture table's two readers, the scripts' and the test programs',
+  # must read it by the same rules.
+  add_executable(piuid_fixture_lookup support/fixture_lookup.cpp)
+  target_link_libraries(piuid_fixture_lookup PRIVATE piuid_test_support)
+  add_test(NAME piuid.fixture_table_readers
+    COMMAND ${CMAKE_COMMAND} -DFIXTURE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures
+            -DREADER=$<TARGET_FILE:piuid_fixture_lookup>
+            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/fixture_readers
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/fixture_readers.cmake)
+  # About a hundred runs of the readers, which take longer sanitized.
+  set_tests_properties(piuid.fixture_table_readers PROPERTIES TIMEOUT 180)
 endif()
 
 # A sanitized library would need sanitized consumers.

@@ -16,13 +16,15 @@ function(text_from_marker file marker out_var)
 endfunction()
 
 # Sets out_var to the text of the first fenced block after the line holding
-# marker in file, without its fences.
+# marker in file, without its fences, as .ci/doc-block cuts it out for every
+# script that runs what the documents show.
 function(readme_block file marker out_var)
-  text_from_marker(${file} "${marker}" text)
-  if(NOT text MATCHES "\n```[a-z]*\n([^`]*)```")
-    message(FATAL_ERROR "${file}: no fenced block after \"${marker}\"")
+  execute_process(COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../.ci/doc-block ${file} "${marker}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE block ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${err}")
   endif()
-  set(${out_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(${out_var} "${block}" PARENT_SCOPE)
 endfunction()
 
 # Sets out_var to the text of the first literal block after the line holding

@@ -54,8 +54,6 @@ std::string unshareMounts()
 
 std::string bindScratchFile()
 {
-	if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-		return failure("making / private");
 	char scratch[] = "/tmp/piuid-cpuinfo-XXXXXX";
 	const int fd = ::mkstemp(scratch);
 	if (fd < 0)
@@ -97,6 +95,9 @@ std::string enter()
 {
 	static const std::string why = [] {
 		std::string reason = unshareMounts();
+		if (reason.empty() &&
+		    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+			reason = failure("making / private");
 		if (reason.empty())
 			reason = bindScratchFile();
 		return reason.empty() ? mountEmptyFirmware() : reason;
@@ -157,6 +158,36 @@ std::string setDeviceTreeFromFolder(const std::string &folder)
 			return "no properties in " + folder;
 	}
 	return setDeviceTree(properties);
+}
+
+constexpr char cpuinfo[] = "/proc/cpuinfo";
+
+std::string bindFifo(const std::string &path)
+{
+	// Nothing can be mounted over the unlinked scratch file: take it away;
+	// unbindFifo binds a new one.
+	if (path == cpuinfo && ::umount2(cpuinfo, MNT_DETACH) != 0)
+		return failure("unbinding the scratch file from /proc/cpuinfo");
+	char folder[] = "/tmp/piuid-fifo-XXXXXX";
+	if (::mkdtemp(folder) == nullptr)
+		return failure("creating a scratch folder");
+	const std::string fifo = std::string(folder) + "/fifo";
+	std::string why;
+	if (::mkfifo(fifo.c_str(), 0600) != 0)
+		why = failure("creating a FIFO");
+	else if (::mount(fifo.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+		why = failure("binding a FIFO over " + path);
+	// The bind keeps the FIFO alive; its name is no longer needed.
+	::unlink(fifo.c_str());
+	::rmdir(folder);
+	return why;
+}
+
+std::string unbindFifo(const std::string &path)
+{
+	if (::umount2(path.c_str(), MNT_DETACH) != 0)
+		return failure("unbinding the FIFO from " + path);
+	return path == cpuinfo ? bindScratchFile() : std::string();
 }
 
 std::string hideProc()

@@ -29,6 +29,13 @@ std::string setDeviceTreeFromFolder(const std::string &folder);
 std::string setCpuinfo(const std::string &text);
 std::string setCpuinfoFromFile(const std::string &path);
 
+// Binds a FIFO over path, /proc/cpuinfo or a file of the device tree, above
+// what is there: a reader's open then waits until the test opens path for
+// writing, and reads what the test writes. unbindFifo(path) shows the file
+// beneath again.
+std::string bindFifo(const std::string &path);
+std::string unbindFifo(const std::string &path);
+
 // Mounts an empty tmpfs over /proc, so that /proc/cpuinfo cannot be opened,
 // and takes it away again.
 std::string hideProc();

@@ -26,15 +26,27 @@ bool isUidText(const std::string &uid)
 	return true;
 }
 
-std::vector<FixtureCase> readTable()
+struct Table {
+	std::vector<FixtureCase> cases;
+	std::string board;
+};
+
+Table readTable()
 {
 	std::ifstream table(fixturePath("cases.tsv"));
 	if (!table)
 		tableFault("cannot be read");
+	static const std::string marker = "# board: ";
 	std::vector<FixtureCase> cases;
+	std::string board;
+	int boards = 0;
 	int number = 0;
 	for (std::string line; std::getline(table, line);) {
 		++number;
+		if (line.compare(0, marker.size(), marker) == 0) {
+			board = line.substr(marker.size());
+			++boards;
+		}
 		if (line.empty() || line[0] == '#')
 			continue;
 		std::vector<std::string> fields;
@@ -64,46 +76,52 @@ std::vector<FixtureCase> readTable()
 		    !std::ifstream(fixturePath(row.deviceTree + "/compatible")))
 			tableFault("line " + std::to_string(number) + ": no device tree " +
 			           row.deviceTree + " with a compatible");
+		if (std::any_of(cases.begin(), cases.end(), [&](const FixtureCase &c) {
+			    return c.fixture == row.fixture && c.deviceTree == row.deviceTree;
+		    }))
+			tableFault("line " + std::to_string(number) + ": a second row of " +
+			           fields[0] + " and " + fields[1]);
 		cases.push_back(row);
 	}
 	if (cases.empty())
 		tableFault("has no rows");
-	return cases;
+	if (boards != 1)
+		tableFault("has not one line '" + marker + "FILE'");
+	if (std::none_of(cases.begin(), cases.end(), [&](const FixtureCase &c) {
+		    return c.fixture == board && c.deviceTree.empty();
+	    }))
+		tableFault("has no row of the board " + board + " without a device tree");
+	return {cases, board};
+}
+
+const Table &theTable()
+{
+	static const Table read = readTable();
+	return read;
 }
 
 } // namespace
 
 const std::vector<FixtureCase> &fixtureCases()
 {
-	static const std::vector<FixtureCase> cases = readTable();
-	return cases;
+	return theTable().cases;
 }
 
-const FixtureCase &fixtureCase(const char *fixture)
+const FixtureCase &fixtureCase(const char *fixture, const char *deviceTree)
 {
 	const std::vector<FixtureCase> &cases = fixtureCases();
-	const auto row = std::find_if(cases.begin(), cases.end(),
-	                              [&](const FixtureCase &c) { return c.fixture == fixture; });
+	const auto row = std::find_if(cases.begin(), cases.end(), [&](const FixtureCase &c) {
+		return c.fixture == fixture && c.deviceTree == deviceTree;
+	});
 	if (row == cases.end())
-		tableFault(std::string("no row for ") + fixture);
+		tableFault(std::string("no row of ") + fixture + " and " +
+		           (*deviceTree == '\0' ? "-" : deviceTree));
 	return *row;
 }
 
 const FixtureCase &boardCase()
 {
-	static const std::string marker = "# board: ";
-	std::ifstream table(fixturePath("cases.tsv"));
-	std::string board;
-	for (std::string line; std::getline(table, line);) {
-		if (line.compare(0, marker.size(), marker) != 0)
-			continue;
-		if (!board.empty())
-			tableFault("has more than one line '" + marker + "FILE'");
-		board = line.substr(marker.size());
-	}
-	if (board.empty())
-		tableFault("has no line '" + marker + "FILE'");
-	return fixtureCase(board.c_str());
+	return fixtureCase(theTable().board.c_str(), "");
 }
 
 std::string fixturePath(const std::string &fixture)

@@ -22,13 +22,15 @@ struct FixtureCase {
 // table it never saw.
 const std::vector<FixtureCase> &fixtureCases();
 
-// The row of one fixture; ends the program if there is none. The name is a
-// plain text, so that the row returned is never taken for one bound to a
-// temporary.
-const FixtureCase &fixtureCase(const char *fixture);
+// The row of a fixture file and a device tree folder (empty for none): a
+// row is named by both, as the table's head says. Ends the program if there
+// is none. The names are plain texts, so that the row returned is never taken
+// for one bound to a temporary.
+const FixtureCase &fixtureCase(const char *fixture, const char *deviceTree);
 
 // The row of the board that the table's one line "# board: FILE" names, the
-// board the documents show; ends the program if there is none.
+// board the documents show: FILE's row without a device tree. Ends the
+// program if there is none.
 const FixtureCase &boardCase();
 
 // Test reports name a row by what it proves.
