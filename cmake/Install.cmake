@@ -6,6 +6,22 @@ include(CMakePackageConfigHelpers)
 install(TARGETS piuid_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 # An Ansible local fact, for boards to link into /etc/ansible/facts.d.
 install(PROGRAMS ansible/piuid.fact DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
+# The boot service that leaves the UID in /run/piuid. Its command names the
+# installed tool, whose prefix is known only when installing (cmake --install
+# --prefix), so the unit is filled in then. systemd looks in lib/systemd/system
+# under /usr and /usr/local; Debian 12's debhelper only under /.
+set(PIUID_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING
+    "Where piuid.service is installed: a path under the prefix, or an absolute one")
+if(IS_ABSOLUTE ${CMAKE_INSTALL_BINDIR})
+  set(installed_tool ${CMAKE_INSTALL_BINDIR}/piuid)
+else()
+  set(installed_tool \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/piuid)
+endif()
+install(CODE "
+  set(PIUID_TOOL \"${installed_tool}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/piuid.service.in\" \"${PROJECT_BINARY_DIR}/piuid.service\" @ONLY)
+" COMPONENT tool)
+install(FILES ${PROJECT_BINARY_DIR}/piuid.service DESTINATION ${PIUID_SYSTEMD_UNIT_DIR} COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
