@@ -129,14 +129,14 @@ TEST(GetRasPiUid, EachCallReadsAfresh)
 // itself, that this process has open on fd's file; empty while there is none.
 std::string otherDescriptorFlags(int fd)
 {
-	struct stat file {};
+	struct stat file = {};
 	if (::fstat(fd, &file) != 0)
 		return std::string();
 	std::error_code error;
 	for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
 		const std::string name = entry.path().filename().string();
 		const int other = std::stoi(name);
-		struct stat same {};
+		struct stat same = {};
 		if (other == fd || ::fstat(other, &same) != 0 || same.st_dev != file.st_dev ||
 		    same.st_ino != file.st_ino)
 			continue;
