@@ -55,17 +55,11 @@ else()
     gtest_discover_tests(${test} DISCOVERY_TIMEOUT 60)
   endforeach()
 
-  # The fixture table's two readers, the scripts' and the test programs',
-  # must read it by the same rules.
-  add_executable(piuid_fixture_lookup support/fixture_lookup.cpp)
-  target_link_libraries(piuid_fixture_lookup PRIVATE piuid_test_support)
-  add_test(NAME piuid.fixture_table_readers
+  # The fixture table's reader, held to the table's rules.
+  add_test(NAME piuid.fixture_table_rules
     COMMAND ${CMAKE_COMMAND} -DFIXTURE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/fixtures
-            -DREADER=$<TARGET_FILE:piuid_fixture_lookup>
-            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/fixture_readers
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/fixture_readers.cmake)
-  # About a hundred runs of the readers, which take longer sanitized.
-  set_tests_properties(piuid.fixture_table_readers PROPERTIES TIMEOUT 180)
+            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/fixture_table_rules
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/fixture_table_rules.cmake)
 endif()
 
 # A sanitized library would need sanitized consumers.

@@ -17,19 +17,25 @@ if(NOT GTest_FOUND)
 endif()
 include(GoogleTest)
 
+set(FIXTURE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/fixtures)
 add_library(piuid_test_support STATIC
   support/cpuinfo_sandbox.cpp
   support/fixture_cases.cpp)
 target_include_directories(piuid_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(piuid_test_support PRIVATE
-  PIUID_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+  PIUID_FIXTURE_DIR="${FIXTURE_DIR}")
 target_compile_features(piuid_test_support PUBLIC cxx_std_17)
 target_link_libraries(piuid_test_support PUBLIC GTest::gtest piuid_warnings)
-# The suites' test lists are read from the fixture table when their programs
-# are linked: a changed table links them again, or ctest would never run a
-# new row.
-set_property(TARGET piuid_test_support APPEND PROPERTY
-  INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cases.tsv)
+# The fixture table's rows, as its reader tests/fixtures/lookup lists them,
+# compiled in: the guests that run these programs run no shell script. A
+# table that lookup refuses stops the configure with its reason; a changed
+# table or lookup configures again, so that the programs, and the test lists
+# taken from them, have every row.
+include(${CMAKE_CURRENT_SOURCE_DIR}/checks/fixture_table.cmake)
+fixture_source(${CMAKE_CURRENT_BINARY_DIR}/fixture_rows.inc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${FIXTURE_DIR}/cases.tsv ${FIXTURE_DIR}/lookup)
+target_include_directories(piuid_test_support PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 
 add_executable(with_cpuinfo support/with_cpuinfo.cpp)
 target_link_libraries(with_cpuinfo PRIVATE piuid_test_support)

@@ -17,20 +17,13 @@ struct FixtureCase {
 	std::string proves;
 };
 
-// The rows of the table, read once. A table that cannot be read or has a
-// malformed row ends the program with the reason: no test may pass on a
-// table it never saw.
+// The rows of the table, as tests/fixtures/lookup listed them when CMake
+// configured this build: a table that it refuses stops the build with its
+// reason, so no test runs on a table that breaks the rules in its head.
 const std::vector<FixtureCase> &fixtureCases();
 
-// The row of a fixture file and a device tree folder (empty for none): a
-// row is named by both, as the table's head says. Ends the program if there
-// is none. The names are plain texts, so that the row returned is never taken
-// for one bound to a temporary.
-const FixtureCase &fixtureCase(const char *fixture, const char *deviceTree);
-
-// The row of the board that the table's one line "# board: FILE" names, the
-// board the documents show: FILE's row without a device tree. Ends the
-// program if there is none.
+// The board that the table's one line "# board: FILE" names, the board the
+// documents show, with the UID of FILE's row without a device tree.
 const FixtureCase &boardCase();
 
 // Test reports name a row by what it proves.
