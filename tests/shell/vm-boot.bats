@@ -94,6 +94,18 @@ without_last_machine() {
   assert_output --partial "${lacking%%$'\n'*}: QEMU emulator, a stand-in has no $last machine"
 }
 
+# A wait for init as long as the limit would leave the second boot no time
+# at all, which timeout takes as no limit.
+@test "boot: a wait for init that is not less than the limit is refused" {
+  local hang
+  for hang in 120 0120 500 x; do
+    PIUID_VM_HANG=$hang run "$copy/tests/vm/boot"
+    assert_failure 2
+    assert_output --partial "tests/vm/boot: PIUID_VM_HANG=$hang is not"
+    [[ ! -e $copy/build/vm/guests ]] || fail "PIUID_VM_HANG=$hang: guests were booted"
+  done
+}
+
 # The race of a boot that hangs: init speaks just as boot gives up on it.
 # The stand-in's first boot of a guest prints "@@ kernel" only when it is
 # killed, and would not end before then on its own; its second boot carries
@@ -130,9 +142,12 @@ trap 'kill $!; wait; exit 143' TERM
 wait
 EOF_BOOT
   # Job control, so that the script is not started with interrupts ignored,
-  # as a background job otherwise is.
+  # as a background job otherwise is; and the signal's default action, where
+  # this test itself was started with it ignored (by nohup, or as a
+  # background job of a shell without job control), since a script cannot
+  # trap a signal that it was started with ignored.
   set -m
-  "$copy/tests/vm/boot" >"$scratch/out" 2>&1 &
+  env --default-signal="$1" "$copy/tests/vm/boot" >"$scratch/out" 2>&1 &
   local boot=$! pid tries
   set +m
   for ((tries = 0; tries < 100; tries++)); do
@@ -141,6 +156,14 @@ EOF_BOOT
   done
   assert_equal "$(wc -l <"$scratch/qemu.pids")" 2
   kill -s "$1" "$boot"
+  for ((tries = 0; tries < 200; tries++)); do
+    running "$boot" || break
+    sleep 0.1
+  done
+  if running "$boot"; then
+    kill -s KILL "$boot"
+    fail "boot, sent SIG$1, had not ended 20 s later"
+  fi
   local status=0
   wait "$boot" || status=$?
   ((status != 0)) || fail "boot, sent SIG$1, ended with status 0"
