@@ -3,6 +3,7 @@
 #include "tool_command.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -38,6 +39,9 @@ std::string toolPath()
 	return tool != nullptr && *tool != '\0' ? tool : PIUID_TOOL_PATH;
 }
 
+// How long a run of the tool may take, on the slowest emulated board too.
+constexpr unsigned toolSeconds = 20;
+
 ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout::Pipe,
                 Proc proc = Proc::Shown)
 {
@@ -70,6 +74,9 @@ ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout:
 				::_exit(127);
 			}
 		}
+		// A tool that does not end is ended by the alarm, which its
+		// program keeps, rather than left to hold the test forever.
+		::alarm(toolSeconds);
 		::execvp(argv[0], argv.data());
 		::_exit(127);
 	}
@@ -81,6 +88,8 @@ ToolRun runTool(const std::vector<std::string> &args = {}, Stdout mode = Stdout:
 	int status = 0;
 	::waitpid(pid, &status, 0);
 	run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+		run.err += "the tool did not end within " + std::to_string(toolSeconds) + " s";
 	return run;
 }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -157,6 +158,22 @@ struct HeldOpen {
 	std::string content;
 };
 
+// Lets a call that waits on the FIFO at path go on: a writer that comes and
+// goes ends the wait of an open for one, and a read with no writer left
+// meets the end of the file. True once the call has ended, false if it has
+// not within 10 s.
+bool letCallEnd(const char *path, const std::future<void> &ended)
+{
+	for (int tries = 0; tries < 1000; ++tries) {
+		if (ended.wait_for(10ms) == std::future_status::ready)
+			return true;
+		const int writer = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+		if (writer >= 0)
+			::close(writer);
+	}
+	return false;
+}
+
 // Threads may call getRasPiUid while another thread forks and runs a
 // program, which must not inherit the call's stream. Each file it reads is
 // made a FIFO in turn: the call waits in its open or read until the test,
@@ -178,7 +195,12 @@ TEST(GetRasPiUid, OpensEachFileCloseOnExec)
 		ASSERT_SANDBOX_OK(sandbox::setDeviceTree(file.deviceTree));
 		ASSERT_SANDBOX_OK(sandbox::bindFifo(file.path));
 		Call call{};
-		std::thread caller([&call] { call = callGetRasPiUid(); });
+		std::promise<void> done;
+		const std::future<void> ended = done.get_future();
+		std::thread caller([&call, &done] {
+			call = callGetRasPiUid();
+			done.set_value();
+		});
 
 		// Opening the FIFO to write without waiting fails until the
 		// call has opened it to read.
@@ -190,9 +212,7 @@ TEST(GetRasPiUid, OpensEachFileCloseOnExec)
 		}
 		std::string flags;
 		if (writer < 0) {
-			ADD_FAILURE() << "the call never opened " << file.path;
-			// Lets an open that comes late go on, to the end of the file.
-			writer = ::open(file.path, O_RDWR | O_CLOEXEC);
+			ADD_FAILURE() << "the call had not opened " << file.path << " within 10 s";
 		} else {
 			// The call's descriptor shows once its open has returned.
 			for (int tries = 0; flags.empty() && tries < 1000; ++tries) {
@@ -205,7 +225,17 @@ TEST(GetRasPiUid, OpensEachFileCloseOnExec)
 			EXPECT_EQ(static_cast<ssize_t>(file.content.size()), sent)
 			    << std::strerror(errno);
 		}
-		::close(writer);
+		if (writer >= 0)
+			::close(writer);
+		// An open or a read that comes late goes on too, to the end of the
+		// file. A call that still does not end cannot be joined, and holds
+		// standard output: the program ends here, saying where it waited.
+		if (!letCallEnd(file.path, ended)) {
+			std::fprintf(stderr,
+			             "getRasPiUid did not return within 10 s of the end of %s\n",
+			             file.path);
+			std::abort();
+		}
 		caller.join();
 		ASSERT_SANDBOX_OK(sandbox::unbindFifo(file.path));
 
