@@ -231,9 +231,9 @@ TEST(GetRasPiUid, OpensEachFileCloseOnExec)
 		// file. A call that still does not end cannot be joined, and holds
 		// standard output: the program ends here, saying where it waited.
 		if (!letCallEnd(file.path, ended)) {
-			std::fprintf(stderr,
-			             "getRasPiUid did not return within 10 s of the end of %s\n",
-			             file.path);
+			(void)std::fprintf(
+			    stderr, "getRasPiUid did not return within 10 s of the end of %s\n",
+			    file.path);
 			std::abort();
 		}
 		caller.join();
