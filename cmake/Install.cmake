@@ -4,24 +4,36 @@ include(CMakePackageConfigHelpers)
 # program needs to build against the library. A plain install takes them all,
 # and the licence too, which the packages carry as their copyright file.
 install(TARGETS piuid_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
-# An Ansible local fact, for boards to link into /etc/ansible/facts.d.
-install(PROGRAMS ansible/piuid.fact DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
-# The boot service that leaves the UID in /run/piuid. Its command names the
-# installed tool, whose prefix is known only when installing (cmake --install
-# --prefix), so the unit is filled in then. systemd looks in lib/systemd/system
-# under /usr and /usr/local; Debian 12's debhelper only under /.
+# The boot service that leaves the UID in /run/piuid, and the scripts that
+# turn the tool's output into the board's UID for it and for the fleet
+# engines: board-uid, the rule they all follow, an Ansible local fact and a
+# Mender device identity, for boards to link where each engine looks. They
+# name the installed tool and board-uid, whose prefix is known only when
+# installing (cmake --install --prefix), so they are filled in then; a prefix
+# that they cannot name stops the configuration, and the install.
+# systemd looks in lib/systemd/system under /usr and /usr/local; Debian 12's
+# debhelper only under /.
+include(cmake/FillIn.cmake)
 set(PIUID_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING
     "Where piuid.service is installed: a path under the prefix, or an absolute one")
-if(IS_ABSOLUTE ${CMAKE_INSTALL_BINDIR})
-  set(installed_tool ${CMAKE_INSTALL_BINDIR}/piuid)
-else()
-  set(installed_tool \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/piuid)
-endif()
+foreach(dir BINDIR DATADIR)
+  if(IS_ABSOLUTE ${CMAKE_INSTALL_${dir}})
+    set(installed_${dir} ${CMAKE_INSTALL_${dir}})
+  else()
+    set(installed_${dir} \${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_${dir}})
+  endif()
+endforeach()
+piuid_check_named_path("installed tool" "${CMAKE_INSTALL_FULL_BINDIR}/piuid")
+piuid_check_named_path("installed board-uid" "${CMAKE_INSTALL_FULL_DATADIR}/piuid/board-uid")
+set(filled_in ${PROJECT_BINARY_DIR}/filled-in)
 install(CODE "
-  set(PIUID_TOOL \"${installed_tool}\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/piuid.service.in\" \"${PROJECT_BINARY_DIR}/piuid.service\" @ONLY)
+  include(\"${PROJECT_SOURCE_DIR}/cmake/FillIn.cmake\")
+  piuid_fill_in(\"${PROJECT_SOURCE_DIR}\" \"${filled_in}\" \"${installed_BINDIR}/piuid\"
+    \"${installed_DATADIR}/piuid/board-uid\" CHECKED)
 " COMPONENT tool)
-install(FILES ${PROJECT_BINARY_DIR}/piuid.service DESTINATION ${PIUID_SYSTEMD_UNIT_DIR} COMPONENT tool)
+install(FILES ${filled_in}/piuid.service DESTINATION ${PIUID_SYSTEMD_UNIT_DIR} COMPONENT tool)
+install(PROGRAMS ${filled_in}/board-uid ${filled_in}/piuid.fact ${filled_in}/mender-device-identity
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)

@@ -1,12 +1,14 @@
-# Gathers ansible/piuid.fact with Ansible's setup module on localhost, over
+# Gathers share/piuid.fact, filled in as installing fills it in, with Ansible's setup module on localhost, over
 # the local connection, with a fixture as /proc/cpuinfo: the fact must hold
-# the UID, or piuid's reason and status and no UID. Also checks the syntax of
+# the UID, or the reason and status and no UID where the board has none of
+# its own. Also checks the syntax of
 # the play that README.md shows for deploying it.
 #
-# Expects ANSIBLE, ANSIBLE_PLAYBOOK, FACT, README, TOOL, WITH_CPUINFO,
+# Expects ANSIBLE, ANSIBLE_PLAYBOOK, SOURCE_DIR, README, TOOL, WITH_CPUINFO,
 # FIXTURE_DIR and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/FillIn.cmake)
 
 put_stand_ins_on_path(${SCRATCH}/bin)
 skip_without_namespaces()
@@ -25,6 +27,8 @@ set(ENV{ANSIBLE_RETRY_FILES_ENABLED} 0)
 set(ENV{ANSIBLE_LOCALHOST_WARNING} 0)
 
 # The boards get the fact as a link to the installed file; so does this.
+piuid_fill_in(${SOURCE_DIR} ${SCRATCH}/share ${TOOL} ${SCRATCH}/share/board-uid)
+set(FACT ${SCRATCH}/share/piuid.fact)
 set(fact_path ${SCRATCH}/facts.d)
 file(REMOVE_RECURSE ${fact_path})
 file(MAKE_DIRECTORY ${fact_path})
@@ -34,6 +38,7 @@ file(CREATE_LINK ${FACT} ${fact_path}/piuid.fact SYMBOLIC)
 set(cases
   "${board_fixture}\;${board_uid}\;-\;-"
   "cpuinfo/pi3-arm64-nopatch-1.txt\;-\;NO SERIAL NUMBER IN /proc/cpuinfo!\;255"
+  "serial-all-zeros.txt\;-\;the board has no UID of its own: piuid printed B43E1E0F9E0B00000000, whose serial part is zero, as on every board whose device tree holds no serial\;1"
   "--unopenable\;-\;FAILED TO OPEN /proc/cpuinfo!\;255")
 foreach(case IN LISTS cases)
   list(GET case 0 fixture)

@@ -1,0 +1,33 @@
+# Fills in the paths that piuid.service and the scripts of share/ name: the
+# tool's (PIUID_TOOL) and board-uid's (PIUID_BOARD_UID). Included when
+# configuring, when installing, and by the tests that run the scripts.
+
+# piuid_check_named_path(WHAT PATH): stops with a message unless PATH is an
+# absolute path that the unit's command line and the scripts can name as it
+# is: systemd would split it at a blank and expand a %, and the shell would
+# end its quotes at a '.
+function(piuid_check_named_path what path)
+  if(NOT path MATCHES "^/[A-Za-z0-9/._+-]*$")
+    message(FATAL_ERROR "piuid: the ${what} would be \"${path}\", which piuid.service and the "
+      "scripts it installs cannot name: give an absolute install prefix (and folders) of letters, "
+      "digits and / . _ + - alone")
+  endif()
+endfunction()
+
+# piuid_fill_in(SOURCE_DIR OUT_DIR TOOL BOARD_UID [CHECKED]): OUT_DIR's
+# piuid.service, board-uid, piuid.fact and mender-device-identity, naming
+# TOOL and BOARD_UID; CHECKED holds them to piuid_check_named_path.
+function(piuid_fill_in source_dir out_dir tool board_uid)
+  if(ARGN STREQUAL "CHECKED")
+    piuid_check_named_path("installed tool" "${tool}")
+    piuid_check_named_path("installed board-uid" "${board_uid}")
+  elseif("${tool}${board_uid}" MATCHES "'")
+    message(FATAL_ERROR "piuid: a ' in \"${tool}\" or \"${board_uid}\"")
+  endif()
+  set(PIUID_TOOL "${tool}")
+  set(PIUID_BOARD_UID "${board_uid}")
+  configure_file("${source_dir}/cmake/piuid.service.in" "${out_dir}/piuid.service" @ONLY)
+  foreach(script board-uid piuid.fact mender-device-identity)
+    configure_file("${source_dir}/share/${script}" "${out_dir}/${script}" @ONLY)
+  endforeach()
+endfunction()
