@@ -2,8 +2,10 @@
 # tests/vm/boot, on a copy of tests/vm in the case's scratch folder, with
 # stand-ins for what tests/vm/fetch and tests/vm/roots leave and a QEMU of
 # the case's own for each of the table's qemu-system commands: it knows the
-# machines listed in $scratch/machines and, asked to boot, runs
-# $scratch/qemu-boot (sh), where $0 is its own name.
+# machines listed in $scratch/machines, writes $scratch/board.dtb where it
+# is asked for its machine's device tree (dumpdtb=FILE, by $scratch/dumpdtb,
+# sh) and, asked to boot, runs $scratch/qemu-boot (sh), where $0 is its own
+# name.
 # shellcheck source=tests/shell/helper.bash
 source "$BATS_TEST_DIRNAME/helper.bash"
 
@@ -27,13 +29,17 @@ setup() {
     echo 'run job true' >"$copy/build/vm/$root/piuid/plan-$plan"
   done <<<"$rows"
   printf '%s a stand-in\n' 'Supported machines are:' "${machines[@]}" >"$scratch/machines"
+  # shellcheck disable=SC2016 # the stand-in's own variables
+  printf '%s\n' 'for arg; do case $arg in dumpdtb=*) cp "$SCRATCH/board.dtb" "${arg#dumpdtb=}" ;; esac; done' \
+    >"$scratch/dumpdtb"
   for qemu in aarch64 arm; do
     printf '#!/bin/sh
 case "$*" in
   %q) cat %q ;;
   --version) echo "QEMU emulator, a stand-in" ;;
+  *dumpdtb=*) . %q ;;
   *) . %q ;;
-esac\n' '-machine help' "$scratch/machines" "$scratch/qemu-boot" >"$fakes/qemu-system-$qemu"
+esac\n' '-machine help' "$scratch/machines" "$scratch/dumpdtb" "$scratch/qemu-boot" >"$fakes/qemu-system-$qemu"
     chmod 755 "$fakes/qemu-system-$qemu"
   done
   export SCRATCH=$scratch
@@ -67,6 +73,21 @@ qemu_cannot_start() {
     grep -q 'cannot start (a stand-in)' "$copy/build/vm/$guest.log" ||
       fail "$guest's console does not hold QEMU's error"
   done <<<"$rows"
+}
+
+# A guest on its machine's own device tree, which QEMU fails to write: boot
+# stops before any guest is booted, naming it.
+@test "boot: a machine's own device tree that QEMU does not write stops the run naming the guest" {
+  local guest
+  guest=$(awk -F'\t' '$7 == "qemu" { print $1; exit }' <<<"$rows")
+  [[ -n $guest ]] || fail "no guest of tests/vm/expected boots on its machine's own device tree"
+  echo 'echo "no device tree (a stand-in)" >&2; exit 1' >"$scratch/dumpdtb"
+  qemu_cannot_start
+  run "$copy/tests/vm/boot"
+  assert_failure 2
+  assert_output --partial "tests/vm/boot: $guest: qemu-system-"
+  assert_output --partial "did not write its device tree"
+  [[ ! -e $copy/build/vm/guests ]] || fail "guests were booted"
 }
 
 # A QEMU without the last guest's machine.

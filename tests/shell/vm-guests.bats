@@ -34,3 +34,6 @@ damaged() {
 @test "guests: a memory that is not a size" {
   damaged 's/^(guest( +[^ ]+){4}) +[^ ]+/\1 lots/' "memory lots is not a size"
 }
+@test "guests: a device tree that is neither a .dtb file nor the machine's own" {
+  damaged 's/^(guest( +[^ ]+){6}) +[^ ]+/\1 board.dts/' "dtb board.dts is neither a .dtb file's name nor qemu"
+}

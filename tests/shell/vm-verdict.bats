@@ -3,7 +3,8 @@
 # table of one guest and the console that the case writes for it: a guest
 # that ran out of time, or a job that its init had to kill, is reported with
 # the job and the test that were running, not only as checks that did not
-# run.
+# run; a guest whose plan boots its own system (a boot job) and whose plan
+# did not go on under it says so.
 # shellcheck source=tests/shell/helper.bash
 source "$BATS_TEST_DIRNAME/helper.bash"
 
@@ -85,4 +86,32 @@ thread 140: S (sleeping), in fifo_open
 @@ done"
   assert_line "FAIL  pi: consumer: killed after 40 s, in consumer (its threads in build/vm/pi.log)"
   assert_line --partial "FAIL  pi: consumer: got 137"
+}
+
+# A plan that boots systemd between its two commands.
+booting() {
+  printf '%s\n' 'run kernel-serial grep ^Serial /proc/cpuinfo' 'boot systemd /lib/systemd/systemd' \
+    'run consumer /piuid/armv6/piuid_consumer' >"$copy/build/vm/pi.plan"
+  booted='@@ kernel 6.1.0-50-rpi
+@@ pagesize 4kB
+@@ cpu armv6l ARMv6-compatible processor rev 7 (v6l)
+@@ run kernel-serial 0 53657269616c09093a20300a -'
+}
+
+@test "verdict: a guest whose plan did not go on under the system it booted says so" {
+  booting
+  judged "$booted"
+  assert_line "FAIL  pi: 6.1.0-50-rpi did not finish its plan within 120 s: systemd was booting, and did not start the rest of the plan (console in build/vm/pi.log)"
+  assert_line "pass  pi: kernel-serial: 0 $'Serial\\t\\t: 0\\n'"
+  assert_line "FAIL  pi: systemd: did not go on with the plan"
+  assert_line "FAIL  pi: consumer: did not run"
+}
+
+@test "verdict: a guest whose plan went on under the system it booted, and stalled there, names the job" {
+  booting
+  judged "$booted
+@@ booted systemd 31.25"
+  assert_line --partial "did not finish its plan within 120 s: consumer was running"
+  assert_line "pass  pi: systemd: booted as PID 1, and went on with the plan at 31.25 s of the kernel's uptime"
+  assert_line "FAIL  pi: consumer: did not run"
 }
