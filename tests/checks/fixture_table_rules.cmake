@@ -17,19 +17,29 @@ macro(ask dir)
     RESULT_VARIABLE lookup_status OUTPUT_VARIABLE lookup_out ERROR_VARIABLE lookup_err)
 endmacro()
 
+# same_rows(VAR): fixture_rows' rows of the table in FIXTURE_DIR, in VAR,
+# where they are as many as the lines lookup lists. Lines are counted as
+# text: what a row proves may hold ";" or "[", which a CMake list would split
+# or join.
+function(same_rows var)
+  ask(${FIXTURE_DIR} rows)
+  if(NOT lookup_status EQUAL 0)
+    message(FATAL_ERROR "lookup refuses the table in ${FIXTURE_DIR}:\n${lookup_err}")
+  endif()
+  string(REGEX REPLACE "[^\n]" "" line_feeds "${lookup_out}")
+  string(LENGTH "${line_feeds}" listed_count)
+  fixture_rows(rows)
+  list(LENGTH rows count)
+  if(NOT count EQUAL listed_count)
+    message(FATAL_ERROR "fixture_rows gives ${count} rows of the table in ${FIXTURE_DIR} where lookup "
+      "lists ${listed_count}:\n${rows}")
+  endif()
+  set(${var} "${rows}" PARENT_SCOPE)
+endfunction()
+
 # The table itself.
-ask(${FIXTURE_DIR} rows)
-if(NOT lookup_status EQUAL 0)
-  message(FATAL_ERROR "lookup refuses the table:\n${lookup_err}")
-endif()
-string(REGEX MATCHALL "[^\n]*\n" listed "${lookup_out}")
-list(LENGTH listed listed_count)
-fixture_rows(rows)
+same_rows(rows)
 list(LENGTH rows count)
-if(NOT count EQUAL listed_count)
-  message(FATAL_ERROR "fixture_rows gives ${count} rows where lookup lists ${listed_count}:\n"
-    "${rows}")
-endif()
 foreach(row IN LISTS rows)
   string(REPLACE "|" ";" fields "${row}")
   list(LENGTH fields field_count)
@@ -130,13 +140,13 @@ foreach(change IN LISTS changes)
 endforeach()
 
 # A row whose proof holds what C++ and CMake lists read as their own: its
-# fields in fixture_source's output, as C++ texts, and the rows beside it
-# as fixture_rows lists them.
+# fields in fixture_source's output, as C++ texts, and the rows, itself too,
+# as many in fixture_rows as lookup lists.
 set(proof "a \"quoted\" back\\slash; [a bracket")
 changed_table("a proof of quotes and separators" add "empty.txt\tdevicetree/pi3b\t-\t${proof}")
 set(FIXTURE_DIR ${dir})
 fixture_source(${dir}/rows.inc)
-fixture_rows(changed_rows)
+same_rows(changed_rows)
 set(FIXTURE_DIR ${fixture_dir})
 file(READ ${dir}/rows.inc source)
 set(expected_row "\t{\"empty.txt\", \"devicetree/pi3b\", \"-\", \"a \\\"quoted\\\" back\\\\slash; [a bracket\"},\n};\n")
