@@ -115,15 +115,59 @@ without_last_machine() {
   assert_output --partial "${lacking%%$'\n'*}: QEMU emulator, a stand-in has no $last machine"
 }
 
-# A wait for init as long as the limit would leave the second boot no time
-# at all, which timeout takes as no limit.
-@test "boot: a wait for init that is not less than the limit is refused" {
+# The wait for init runs out a second after PIUID_VM_HANG at the earliest,
+# and the second boot gets what is left of the 120 s: 119 would leave it no
+# time at all, which timeout takes as no limit, and more than 89 less than
+# the 30 s it needs. The stand-in's guests speak at once: 89 boots them.
+@test "boot: a wait for init that leaves a second boot less than 30 s is refused" {
   local hang
-  for hang in 120 0120 500 x; do
+  for hang in 90 119 120 0120 500 x; do
     PIUID_VM_HANG=$hang run "$copy/tests/vm/boot"
     assert_failure 2
     assert_output --partial "tests/vm/boot: PIUID_VM_HANG=$hang is not"
     [[ ! -e $copy/build/vm/guests ]] || fail "PIUID_VM_HANG=$hang: guests were booted"
+  done
+  echo 'echo "@@ kernel"; echo "@@ done"' >"$scratch/qemu-boot"
+  PIUID_VM_HANG=89 run "$copy/tests/vm/boot"
+  assert_success
+  assert_equal "$(<"$copy/build/vm/guests")" "$guests"
+}
+
+# A QEMU that writes its pid before boot has gone on from starting it, as on
+# a loaded host: the stand-in writes it at once, under the name of a Pi's
+# second core, and an rm that is slow with a pidfile lets it go first (on
+# boot's PATH alone, not this test's). Its console says whether renice was
+# asked to lower that core within 20 s.
+@test "boot: a QEMU that writes its pid at once has its other cores lowered" {
+  local loaded=$scratch/loaded
+  mkdir "$loaded"
+  cat >"$loaded/rm" <<'EOF_RM'
+#!/bin/bash
+if [[ $# == 2 && $2 == *.pid ]]; then sleep 1; fi
+command -p rm "$@"
+EOF_RM
+  cat >"$loaded/renice" <<'EOF_RENICE'
+#!/bin/bash
+echo "$*" >>"$SCRATCH/reniced"
+EOF_RENICE
+  chmod +x "$loaded"/*
+  cat >"$scratch/qemu-boot" <<'EOF_BOOT'
+pidfile=${*##*-pidfile }
+printf 'CPU 1/TCG' >"/proc/$$/comm"
+echo $$ >"${pidfile%% *}"
+tries=0
+until grep -qx -- "-n 19 -p $$" "$SCRATCH/reniced" 2>/dev/null || [ $tries = 100 ]; do
+  tries=$((tries + 1))
+  sleep 0.2
+done
+[ $tries = 100 ] || echo "@@ lowered"
+echo "@@ kernel"; echo "@@ done"
+EOF_BOOT
+  PATH=$loaded:$PATH run "$copy/tests/vm/boot"
+  assert_success
+  local guest
+  for guest in $guests; do
+    grep -qx '@@ lowered' "$copy/build/vm/$guest.log" || fail "$guest: its second core was not lowered"
   done
 }
 
