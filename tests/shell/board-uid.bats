@@ -16,21 +16,31 @@ setup() {
       "$tree/share/$script" >"$scratch/$script"
     chmod 755 "$scratch/$script"
   done
+  # board-uid with a limit of 1 s in place of its 20, for a piuid that does
+  # not end.
+  sed 's/^limit=20$/limit=1/' "$scratch/board-uid" >"$scratch/board-uid.1s"
+  chmod 755 "$scratch/board-uid.1s"
 }
 teardown() { common_teardown; }
 
 # piuid_prints STATUS FORMAT: the stand-in piuid prints FORMAT (printf's
-# escapes) and exits with STATUS.
+# escapes) and exits with STATUS, or with STATUS "hangs" does not end within
+# 5 s.
 piuid_prints() {
-  printf '#!/bin/sh\nprintf '\''%s'\''\nexit %d\n' "$2" "$1" >"$fakes/piuid"
+  if [[ $1 == hangs ]]; then
+    printf '#!/bin/sh\nprintf '\''%s'\''\nexec sleep 5\n' "$2" >"$fakes/piuid"
+  else
+    printf '#!/bin/sh\nprintf '\''%s'\''\nexit %d\n' "$2" "$1" >"$fakes/piuid"
+  fi
   chmod 755 "$fakes/piuid"
 }
 
 no_uid='piuid exited with status 0 but printed no UID'
 
-# Each case: piuid's status and output, then board-uid's status and
-# standard error (printf's escapes); its standard output is the UID where
-# its status is 0, and nothing otherwise.
+# Each case: piuid's status ("hangs" for one that does not end; board-uid
+# then has 1 s) and output, then board-uid's status and standard error
+# (printf's escapes); its standard output is the UID where its status is 0,
+# and nothing otherwise.
 cases=(
   "0|\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n\n|0|"
   "0|Raspberry Pi UID: B43E1E0F9E0BD137E638|0|"
@@ -49,6 +59,7 @@ cases=(
   "0|\nRaspberry Pi UID: B43E1E0F9E0B266DD214\nBOARD_EXTRA=1\n|1|$no_uid:\nRaspberry Pi UID: B43E1E0F9E0B266DD214\nBOARD_EXTRA=1\n"
   "0|warning: something\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n|1|$no_uid:\nwarning: something\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n"
   "0|UID: B43E1E0F9E0B266DD214\n|1|$no_uid:\nUID: B43E1E0F9E0B266DD214\n"
+  "hangs|\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n\n|124|piuid did not end within 1 s and was stopped:\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n"
 )
 
 # check_row ROW: runs board-uid on the row's piuid, and says what differs.
@@ -61,7 +72,9 @@ check_row() {
     [[ $want_status != 0 ]] || want_out=$(printf "$tool_out" | sed -n 's/^Raspberry Pi UID: //p')
     want_err=$(printf "$want_err")
   }
-  run --separate-stderr "$scratch/board-uid"
+  local board_uid=$scratch/board-uid
+  [[ $tool_status != hangs ]] || board_uid=$scratch/board-uid.1s
+  run --separate-stderr "$board_uid"
   [[ $status-$output-$stderr == "$want_status-$want_out-$want_err" ]] && return 0
   printf 'piuid: %s, "%s"\nboard-uid: %s, "%s", "%s"\nwanted:    %s, "%s", "%s"\n' "$tool_status" \
     "$tool_out" "$status" "$output" "$stderr" "$want_status" "$want_out" "$want_err" >&2
@@ -79,7 +92,7 @@ check_row() {
 @test "board-uid: a piuid that is not there" {
   run -127 --separate-stderr "$scratch/board-uid"
   assert_equal "$output" ""
-  assert_regex "$stderr" $'^piuid failed with status 127:\n.*piuid: not found$'
+  assert_regex "$stderr" $'^piuid failed with status 127:\ntimeout: failed to run command .*/piuid.: No such file or directory$'
 }
 
 @test "mender-device-identity: board_uid=UID, or nothing and why" {
