@@ -143,7 +143,7 @@ without_last_machine() {
   mkdir "$loaded"
   cat >"$loaded/rm" <<'EOF_RM'
 #!/bin/bash
-if [[ $# == 2 && $2 == *.pid ]]; then sleep 1; fi
+if [[ $# == 2 && $2 == *.pid ]]; then sleep 0.5; fi
 command -p rm "$@"
 EOF_RM
   cat >"$loaded/renice" <<'EOF_RENICE'
