@@ -32,7 +32,8 @@ install(CODE "
     \"${installed_DATADIR}/piuid/board-uid\" CHECKED)
 " COMPONENT tool)
 install(FILES ${filled_in}/piuid.service DESTINATION ${PIUID_SYSTEMD_UNIT_DIR} COMPONENT tool)
-install(PROGRAMS ${filled_in}/board-uid ${filled_in}/piuid.fact ${filled_in}/mender-device-identity
+install(PROGRAMS ${filled_in}/board-uid ${filled_in}/card-moved ${filled_in}/piuid.fact
+  ${filled_in}/mender-device-identity
   DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
