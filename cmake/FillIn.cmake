@@ -15,8 +15,9 @@ function(piuid_check_named_path what path)
 endfunction()
 
 # piuid_fill_in(SOURCE_DIR OUT_DIR TOOL BOARD_UID [CHECKED]): OUT_DIR's
-# piuid.service, board-uid, piuid.fact and mender-device-identity, naming
-# TOOL and BOARD_UID; CHECKED holds them to piuid_check_named_path.
+# piuid.service, piuid-identity.service, board-uid, card-moved,
+# board-identity, piuid.fact and mender-device-identity,
+# naming TOOL, BOARD_UID and the folder of BOARD_UID (PIUID_SHARE); CHECKED holds them to piuid_check_named_path.
 function(piuid_fill_in source_dir out_dir tool board_uid)
   if(ARGN STREQUAL "CHECKED")
     piuid_check_named_path("installed tool" "${tool}")
@@ -26,8 +27,12 @@ function(piuid_fill_in source_dir out_dir tool board_uid)
   endif()
   set(PIUID_TOOL "${tool}")
   set(PIUID_BOARD_UID "${board_uid}")
-  configure_file("${source_dir}/cmake/piuid.service.in" "${out_dir}/piuid.service" @ONLY)
-  foreach(script board-uid piuid.fact mender-device-identity)
+  # The other scripts lie beside board-uid.
+  get_filename_component(PIUID_SHARE "${board_uid}" DIRECTORY)
+  foreach(unit piuid piuid-identity)
+    configure_file("${source_dir}/cmake/${unit}.service.in" "${out_dir}/${unit}.service" @ONLY)
+  endforeach()
+  foreach(script board-uid card-moved board-identity piuid.fact mender-device-identity)
     configure_file("${source_dir}/share/${script}" "${out_dir}/${script}" @ONLY)
   endforeach()
 endfunction()

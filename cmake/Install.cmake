@@ -4,7 +4,9 @@ include(CMakePackageConfigHelpers)
 # program needs to build against the library. A plain install takes them all,
 # and the licence too, which the packages carry as their copyright file.
 install(TARGETS piuid_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
-# The boot service that leaves the UID in /run/piuid, and the scripts that
+# The boot service that leaves the UID in /run/piuid and notices a card moved
+# to another board (card-moved), the one that gives the system the board's
+# identity where the owner turns it on (board-identity), and the scripts that
 # turn the tool's output into the board's UID for it and for the fleet
 # engines: board-uid, the rule they all follow, an Ansible local fact and a
 # Mender device identity, for boards to link where each engine looks. They
@@ -31,8 +33,10 @@ install(CODE "
   piuid_fill_in(\"${PROJECT_SOURCE_DIR}\" \"${filled_in}\" \"${installed_BINDIR}/piuid\"
     \"${installed_DATADIR}/piuid/board-uid\" CHECKED)
 " COMPONENT tool)
-install(FILES ${filled_in}/piuid.service DESTINATION ${PIUID_SYSTEMD_UNIT_DIR} COMPONENT tool)
-install(PROGRAMS ${filled_in}/board-uid ${filled_in}/piuid.fact ${filled_in}/mender-device-identity
+install(FILES ${filled_in}/piuid.service ${filled_in}/piuid-identity.service
+  DESTINATION ${PIUID_SYSTEMD_UNIT_DIR} COMPONENT tool)
+install(PROGRAMS ${filled_in}/board-uid ${filled_in}/card-moved ${filled_in}/board-identity ${filled_in}/piuid.fact
+  ${filled_in}/mender-device-identity
   DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
