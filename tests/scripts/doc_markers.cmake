@@ -1,0 +1,114 @@
+# Holds the documents' block markers and the checkers that run those blocks
+# to each other, so that a reworded or misplaced marker fails here, in the
+# dev build, rather than in a CI step that needs root:
+# - a marker is a line "<!-- ci-block ID -->" or "<!-- ci-block ID: words -->"
+#   right above the opening fence of its block, ID lower-case letters,
+#   digits and dashes, once in its document;
+# - a checker (a file of .ci/ or a cmake script of tests/) names a block by
+#   a literal document and ID: ".ci/doc-block FILE ID" or
+#   "doc_block(FILE ID VAR)", FILE a document's path in the tree;
+# - every block a checker names has its marker, and every marker names a
+#   block that a checker runs.
+# It prints every marker with the checkers that run its block.
+#
+# Expects SOURCE_DIR, the tree to check.
+cmake_minimum_required(VERSION 3.25)
+
+# Blocks that the documents show ahead of their checker: none should stay
+# here longer than the change that brings the checker.
+set(ahead_of_checker "docs/fleet.md zabbix-host-metadata-link")
+
+# The lines of file in out_var, as a list whose ";" stand for semicolons.
+function(read_lines file out_var)
+  file(READ ${file} text)
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "\n" ";" text "${text}")
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+file(GLOB documents RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.md ${SOURCE_DIR}/docs/*.md)
+set(markers "")
+foreach(document IN LISTS documents)
+  read_lines(${SOURCE_DIR}/${document} lines)
+  list(LENGTH lines count)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "^<!-- *ci-block")
+      continue()
+    endif()
+    if(NOT line MATCHES "^<!-- ci-block ([a-z0-9-]+)(: .*)? -->$")
+      list(APPEND faults "${document}:${number}: a marker not of the form \"<!-- ci-block ID: words -->\": ${line}")
+      continue()
+    endif()
+    set(id ${CMAKE_MATCH_1})
+    if(" ${markers} " MATCHES " ${document}:${id} ")
+      list(APPEND faults "${document}:${number}: a second marker of ${id}")
+    endif()
+    list(APPEND markers "${document}:${id}")
+    set(next "")
+    if(number LESS count)
+      list(GET lines ${number} next)
+    endif()
+    if(NOT next MATCHES "^```")
+      list(APPEND faults "${document}:${number}: the marker of ${id} names no block: the next line is no opening fence")
+    endif()
+  endforeach()
+endforeach()
+
+# The extractor, its own test, the helper that calls it, and this test name
+# no document's block.
+file(GLOB checkers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/.ci/* ${SOURCE_DIR}/tests/*/*.cmake)
+list(REMOVE_ITEM checkers .ci/doc-block tests/scripts/doc_block.cmake
+  tests/scripts/documented.cmake tests/scripts/doc_markers.cmake
+  tests/scripts/doc_markers_catch.cmake)
+set(requests "")
+foreach(checker IN LISTS checkers)
+  read_lines(${SOURCE_DIR}/${checker} lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "^[ \t]*#" OR NOT line MATCHES "\\.ci/doc-block|doc_block\\(")
+      continue()
+    endif()
+    string(REGEX MATCHALL "(\\.ci/doc-block +|doc_block\\()[^ )]*( +[^ )]*)?" calls "${line}")
+    foreach(call IN LISTS calls)
+      set(document "")
+      if(call MATCHES "^(\\.ci/doc-block +|doc_block\\()([^ ]+) +([a-z0-9-]+)$")
+        set(document ${CMAKE_MATCH_2})
+        set(id ${CMAKE_MATCH_3})
+      endif()
+      if(NOT document IN_LIST documents)
+        list(APPEND faults "${checker}:${number}: names a block by what this test cannot read (a document of the tree and an id, both written out): ${line}")
+        continue()
+      endif()
+      list(APPEND requests "${document}:${id}")
+      list(APPEND "checkers_of_${document}:${id}" ${checker})
+      if(NOT "${document}:${id}" IN_LIST markers)
+        list(APPEND faults "${checker}:${number}: ${document} has no marker of ${id}, the block this runs")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(marker IN LISTS markers)
+  string(REPLACE ":" " " ahead "${marker}")
+  if(marker IN_LIST requests)
+    set(by ${checkers_of_${marker}})
+    list(REMOVE_DUPLICATES by)
+    list(JOIN by ", " by)
+    message("${marker} run by ${by}")
+  elseif(ahead IN_LIST ahead_of_checker)
+    message("${marker} run by no checker yet")
+  else()
+    list(APPEND faults "${marker}: a marker of a block that no checker runs")
+  endif()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" faults)
+  string(REPLACE "<semicolon>" ";" faults "${faults}")
+  message(FATAL_ERROR "The documents' block markers and their checkers disagree:\n${faults}")
+endif()
+message("the markers and their checkers agree")
