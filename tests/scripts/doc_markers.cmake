@@ -2,8 +2,8 @@
 # to each other, so that a reworded or misplaced marker fails here, in the
 # dev build, rather than in a CI step that needs root:
 # - a marker is a line "<!-- ci-block ID -->" or "<!-- ci-block ID: words -->"
-#   right above the opening fence of its block, ID lower-case letters,
-#   digits and dashes, once in its document;
+#   outside any block, right above the opening fence of its block, ID
+#   lower-case letters, digits and dashes, once in its document;
 # - a checker (a file of .ci/ or a cmake script of tests/) names a block by
 #   a literal document and ID: ".ci/doc-block FILE ID" or
 #   "doc_block(FILE ID VAR)", FILE a document's path in the tree;
@@ -33,8 +33,23 @@ foreach(document IN LISTS documents)
   read_lines(${SOURCE_DIR}/${document} lines)
   list(LENGTH lines count)
   set(number 0)
+  # The length of the fence of the block the line is in, 0 outside any: a
+  # marker shown in a block is text, not a marker.
+  set(fence 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
+    if(fence EQUAL 0 AND line MATCHES "^(```+)")
+      string(LENGTH "${CMAKE_MATCH_1}" fence)
+      continue()
+    elseif(fence GREATER 0)
+      if(line MATCHES "^(```+)[ \t]*$")
+        string(LENGTH "${CMAKE_MATCH_1}" length)
+        if(length GREATER_EQUAL fence)
+          set(fence 0)
+        endif()
+      endif()
+      continue()
+    endif()
     if(NOT line MATCHES "^<!-- *ci-block")
       continue()
     endif()

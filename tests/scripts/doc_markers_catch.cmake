@@ -13,6 +13,7 @@ set(good_checker "#!/bin/sh\nout=$(.ci/doc-block README.md good)\necho \"$out\"\
 # case | document | checker (no | in either) | the reason it must fail with, or - to pass
 set(cases
   "sound|${good_document}|${good_checker}|-"
+  "a marker shown in a block|${good_document}\n${fence}`markdown\n<!-- ci-block shown -->\n${block}${fence}`\n|${good_checker}|-"
   "marker reworded|# A document\n\n<!-- ci-block good-block: the checker runs it -->\n${block}|${good_checker}|README.md has no marker of good, the block this runs"
   "marker in the old form|# A document\n\n<!-- .ci/check runs this block -->\n${block}|${good_checker}|README.md has no marker of good"
   "marker not of the form|# A document\n\n<!-- ci-block Good Block -->\n${block}|${good_checker}|README.md:3: a marker not of the form"
