@@ -11,12 +11,16 @@
 #   block that a checker runs.
 # It prints every marker with the checkers that run its block.
 #
-# Expects SOURCE_DIR, the tree to check.
+# Expects SOURCE_DIR, the tree to check; AHEAD_OF_CHECKER is optional.
 cmake_minimum_required(VERSION 3.25)
 
-# Blocks that the documents show ahead of their checker: none should stay
-# here longer than the change that brings the checker.
-set(ahead_of_checker "docs/fleet.md zabbix-host-metadata-link")
+# Blocks that the documents show ahead of their checker, "FILE ID" each:
+# none stays here once its checker has come. A test of this check sets its
+# own.
+if(NOT DEFINED AHEAD_OF_CHECKER)
+  set(AHEAD_OF_CHECKER "docs/fleet.md zabbix-host-metadata-link")
+endif()
+set(ahead_of_checker ${AHEAD_OF_CHECKER})
 
 # The lines of file in out_var, as a list whose ";" stand for semicolons.
 function(read_lines file out_var)
@@ -107,6 +111,14 @@ foreach(checker IN LISTS checkers)
   endforeach()
 endforeach()
 
+foreach(ahead IN LISTS ahead_of_checker)
+  string(REPLACE " " ":" marker "${ahead}")
+  if(NOT marker IN_LIST markers)
+    list(APPEND faults "${marker}: named ahead of its checker, but no such marker")
+  elseif(marker IN_LIST requests)
+    list(APPEND faults "${marker}: its checker has come, so it is ahead of none")
+  endif()
+endforeach()
 foreach(marker IN LISTS markers)
   string(REPLACE ":" " " ahead "${marker}")
   if(marker IN_LIST requests)
