@@ -39,8 +39,9 @@ install(FILES ${filled_in}/piuid.service ${filled_in}/piuid-identity.service
 install(PROGRAMS ${filled_in}/board-uid ${filled_in}/card-moved ${filled_in}/board-identity ${filled_in}/piuid.fact
   ${filled_in}/mender-device-identity
   DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
-# The Zabbix agent's drop-in reads /run/piuid and names no path of the install.
-install(FILES share/zabbix_agentd.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
+# The Zabbix agent's drop-in reads /run/piuid and names no path of the install;
+# record.sh, which card-moved and board-identity source, names none either.
+install(FILES share/zabbix_agentd.conf share/record.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
