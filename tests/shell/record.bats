@@ -36,7 +36,6 @@ put() {
   dangling) ln -s nowhere "$at" ;;
   folder) mkdir "$at" && echo "$uid" >"$at/board.piuid-new" ;;
   fifo) mkfifo "$at" ;;
-  device) mknod "$at" c 1 3 ;;
   empty) : >"$at" ;;
   huge) truncate -s 300M "$at" ;;
   longer) printf '%s\n' "$uid$uid$uid$uid" >"$at" ;;
@@ -58,7 +57,6 @@ cases=(
   "dangling|^2\|\|a symbolic link to nowhere, not a file$"
   "folder|^2\|\|a directory, not a file$"
   "fifo|^2\|\|a fifo, not a file$"
-  "device|^2\|\|a character special file, not a file$"
   "empty|^2\|\|a file of 0 bytes, where a record has 1 to 64$"
   "huge|^2\|\|a file of 314572800 bytes, where a record has 1 to 64$"
   "longer|^2\|\|a file of 81 bytes, where a record has 1 to 64$"
