@@ -19,9 +19,9 @@ setup() {
 }
 teardown() { common_teardown; }
 
-this=B43E1E0F9E0B266DD214
-other=B43E1E0F9E0BD137E638
-third=B43E1E0F9E0B10000001
+# Read by name (put, and the rows' UIDs).
+# shellcheck disable=SC2034
+this=B43E1E0F9E0B266DD214 other=B43E1E0F9E0BD137E638 third=B43E1E0F9E0B10000001
 
 # put KIND FILE: what KIND names, at FILE.
 put() {
@@ -42,7 +42,6 @@ put() {
 # nothing); then what card-moved prints (0, the UID the card moved from, or
 # - for nothing), the journal's lines (a regular expression, ~ for a line
 # feed), and the record and this boot's moved after it (- for none).
-prefix="/var/lib/piuid/board is damaged"
 cases=(
   "-       -       -      | 0      | ^<5>recorded board $this as the card's board: none was recorded before$ | -"
   "this    -       -      | 0      | ^$ | -"
@@ -105,6 +104,7 @@ check_row() {
   echo "$other" >"$state/board"
   # A reader stuck on the card, as dd would be on one that no longer answers.
   fake dd 'exec sleep 600'
+  # shellcheck disable=SC2016 # the inner shell expands them
   run --separate-stderr timeout 20 sh -c 'cd "$1" && exec "$2" "$3"' sh "$run_dir" "$scratch/card-moved" "$this"
   assert_equal "$status|$output" "0|"
   assert_equal "$stderr" "<4>the card's record of its last board: $state/board cannot be read (not read within 2 s); replaced with this board's UID $this, as it names no board that a move could be told from"
