@@ -85,11 +85,7 @@ check_row() {
 }
 
 @test "board-uid: a UID only from a UID line alone, of 20 upper-case digits, with a serial part" {
-  local row failed=0
-  for row in "${cases[@]}"; do
-    check_row "$row" || failed=1
-  done
-  ((failed == 0))
+  each_row check_row "${cases[@]}"
 }
 
 @test "board-uid: a piuid that ignores TERM is killed, and the limit holds" {

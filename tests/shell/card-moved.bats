@@ -93,11 +93,7 @@ check_row() {
 }
 
 @test "card-moved: a move told, and whatever else the card holds at the records' names said and replaced" {
-  local row failed=0
-  for row in "${cases[@]}"; do
-    check_row "$row" || failed=1
-  done
-  ((failed == 0))
+  each_row check_row "${cases[@]}"
 }
 
 @test "card-moved: a record that cannot be read in time is said so, and replaced" {

@@ -67,18 +67,20 @@ cases=(
   "nul|^2\|\|22 bytes that are not one line of text: B43E1E0F9E0B266DD214\?$"
 )
 
+# check_row ROW: read_record on what the row puts at the name; says what
+# differs.
+check_row() {
+  local kind=${1%%|*} want=${1#*|}
+  rm -rf "$dir" && mkdir "$dir"
+  put "$kind"
+  run reads "$dir/board"
+  [[ $status == 0 && $output =~ $want ]] && return 0
+  printf '%s: status %s, "%s"\n  wanted "%s"\n' "$kind" "$status" "$output" "$want" >&2
+  return 1
+}
+
 @test "read_record: a record, nothing, or what else is there, said" {
-  local row kind want failed=0
-  for row in "${cases[@]}"; do
-    kind=${row%%|*} want=${row#*|}
-    rm -rf "$dir" && mkdir "$dir"
-    put "$kind"
-    run reads "$dir/board"
-    [[ $status == 0 && $output =~ $want ]] && continue
-    printf '%s: status %s, "%s"\n  wanted "%s"\n' "$kind" "$status" "$output" "$want" >&2
-    failed=1
-  done
-  ((failed == 0))
+  each_row check_row "${cases[@]}"
 }
 
 @test "read_record: a read that fails, or never ends, is unreadable" {
