@@ -152,7 +152,7 @@ ssh-keygen -q -s /run/ca -I clone -h /etc/ssh/ssh_host_ed25519_key.pub
   assert_success
   assert_line "link: identity/machine-id; 444; $derived; reboots: 1"
   assert_line "sizes: (ECDSA) 384 (ED25519) 256 (RSA) 4096"
-  assert_line --regexp "^after the reboot: the boot before: the machine-id was $clone_id, not board $uid's, and no initramfs gave this boot .*: wrote $derived to /etc/machine-id and rebooted once$"
+  assert_line --regexp "^after the reboot: the boot before wrote board $uid's machine-id $derived to /etc/machine-id and rebooted once for it: no initramfs gave this boot .*$"
   assert_line "records: host-keys"
 }
 
@@ -216,4 +216,18 @@ EOF_CASES
   assert_success
   assert_line --regexp '^<4>piuid-initramfs: no UID of the board.s own \(piuid failed with status 1: piuid: no serial number\): the machine-id is left as it is$'
   assert_line "word: failed; gives: $clone_id"
+}
+
+@test "identity: a damaged host-keys record is said to be so, taken for none and replaced" {
+  system lasting "$make_keys"'
+  echo '"$derived"' >/etc/machine-id
+  ln -s /etc/hostname /var/lib/piuid/host-keys
+  before=$(keys)
+  identity
+  echo "kept: $(comm -12 <(keys | sort) <(sort <<<"$before") | grep -c . || true)"
+  echo "record: $(stat -c %F /var/lib/piuid/host-keys): $(cat /var/lib/piuid/host-keys)"'
+  assert_success
+  assert_line "kept: 0"
+  assert_line "record: regular file: $uid"
+  assert_line --regexp "^/var/lib/piuid/host-keys is damaged \\(a symbolic link to /etc/hostname, not a file\\): it is taken for none, and replaced where it is written$"
 }
