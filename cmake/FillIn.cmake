@@ -16,7 +16,8 @@ endfunction()
 
 # piuid_fill_in(SOURCE_DIR OUT_DIR TOOL BOARD_UID [CHECKED]): OUT_DIR's
 # piuid.service, piuid-identity.service, board-uid, card-moved,
-# board-identity, piuid.fact and mender-device-identity,
+# board-identity, piuid.fact, mender-device-identity and the initramfs hook
+# and script (initramfs-hook, initramfs-bottom),
 # naming TOOL, BOARD_UID and the folder of BOARD_UID (PIUID_SHARE); CHECKED holds them to piuid_check_named_path.
 function(piuid_fill_in source_dir out_dir tool board_uid)
   if(ARGN STREQUAL "CHECKED")
@@ -32,7 +33,8 @@ function(piuid_fill_in source_dir out_dir tool board_uid)
   foreach(unit piuid piuid-identity)
     configure_file("${source_dir}/cmake/${unit}.service.in" "${out_dir}/${unit}.service" @ONLY)
   endforeach()
-  foreach(script board-uid card-moved board-identity piuid.fact mender-device-identity)
+  foreach(script board-uid card-moved board-identity piuid.fact mender-device-identity
+      initramfs-hook initramfs-bottom)
     configure_file("${source_dir}/share/${script}" "${out_dir}/${script}" @ONLY)
   endforeach()
 endfunction()
