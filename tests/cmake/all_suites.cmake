@@ -79,8 +79,9 @@ if(NOT PIUID_SANITIZE)
     SKIP_REGULAR_EXPRESSION "SKIPPED: mount namespace refused")
 endif()
 
-# The changelog gives the version and the date; the README must not drift
-# from them, and the man pages made from their templates must carry them.
+# The changelog gives the version and the date; README.md and docs/ must not
+# drift from them, and the man pages made from their templates must carry
+# them.
 add_test(NAME piuid.version_agrees
   COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} "-DDATE=${PIUID_DATE}"
           -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${PROJECT_BINARY_DIR}

@@ -2,9 +2,9 @@
 # the local connection, with a fixture as /proc/cpuinfo: the fact must hold
 # the UID, or the reason and status and no UID where the board has none of
 # its own. Also checks the syntax of
-# the play that README.md shows for deploying it.
+# the play that docs/fleet.md shows for deploying it.
 #
-# Expects ANSIBLE, ANSIBLE_PLAYBOOK, SOURCE_DIR, README, TOOL, WITH_CPUINFO,
+# Expects ANSIBLE, ANSIBLE_PLAYBOOK, SOURCE_DIR, TOOL, WITH_CPUINFO,
 # FIXTURE_DIR and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
@@ -67,11 +67,11 @@ foreach(case IN LISTS cases)
   endforeach()
 endforeach()
 
-readme_block(${README} "tests/scripts checks the syntax of this play" play)
+doc_block(docs/fleet.md ansible-play play)
 file(WRITE ${SCRATCH}/fleet.yml "${play}")
 execute_process(COMMAND ${ANSIBLE_PLAYBOOK} --syntax-check -i localhost, ${SCRATCH}/fleet.yml
   WORKING_DIRECTORY ${SCRATCH} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the play in README.md does not pass ansible-playbook --syntax-check\n${out}${err}")
+  message(FATAL_ERROR "the play in docs/fleet.md does not pass ansible-playbook --syntax-check\n${out}${err}")
 endif()
 message("Ansible gathers the UID, or why there is none, from piuid.fact")

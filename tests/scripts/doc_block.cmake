@@ -1,7 +1,8 @@
 # The one extractor of the documents' fenced blocks, .ci/doc-block, which the
-# scripts in .ci/ and, through readme_block, these tests use: a block comes
+# scripts in .ci/ and, through doc_block, these tests use: a block comes
 # out byte for byte, backticks and lines that start with them included, and
-# a marker without a block after it, or a block never closed, is an error.
+# a marker without a block right after it, or a block never closed, is an
+# error.
 #
 # Expects FIXTURE_DIR and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
@@ -16,17 +17,20 @@ set(shell_block "echo \"built `date`\"\n``echo`` is not a fence\n${fence}sh\n\ti
 set(markdown_block "${fence}sh\npiuid\n${fence}\n")
 file(MAKE_DIRECTORY ${SCRATCH})
 set(document ${SCRATCH}/document.md)
-file(WRITE ${document} "# A document\n\n<!-- the shell block -->\nSome text first.\n\n"
-  "${fence}sh\n${shell_block}${fence}\n\n<!-- the Markdown block -->\n"
+file(WRITE ${document} "# A document\n\n<!-- ci-block shell: the shell block -->\n"
+  "${fence}sh\n${shell_block}${fence}\n\n<!-- ci-block markdown -->\n"
   "${fence}`markdown\n${markdown_block}${fence}`\n\n"
-  "<!-- a block never closed -->\n${fence}\nno end\n")
+  "<!-- ci-block text-first: a block after a line of text -->\nSome text first.\n\n"
+  "${fence}sh\necho\n${fence}\n\n<!-- ci-block never-closed -->\n${fence}\nno end\n")
 
-# marker | the block that must come out of it, or - where there must be none
+# id | the block that must come out of it, or - where there must be none
 set(cases
-  "the shell block|${shell_block}"
-  "the Markdown block|${markdown_block}"
-  "a block never closed|-"
-  "a marker not in it|-")
+  "shell|${shell_block}"
+  "markdown|${markdown_block}"
+  "text-first|-"
+  "never-closed|-"
+  "not-in-it|-"
+  "shel|-")
 foreach(case IN LISTS cases)
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} marker)
@@ -35,15 +39,15 @@ foreach(case IN LISTS cases)
   execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../../.ci/doc-block ${document} "${marker}"
     RESULT_VARIABLE status OUTPUT_VARIABLE block ERROR_VARIABLE err)
   if(expected STREQUAL "-")
-    if(status EQUAL 0 OR NOT err MATCHES "no fenced block after \"${marker}\"")
+    if(status EQUAL 0 OR NOT err MATCHES "no fenced block right after the marker of \"${marker}\"")
       message(FATAL_ERROR "${marker}: status ${status}, expected a failure\n${block}${err}")
     endif()
   elseif(NOT status EQUAL 0 OR NOT block STREQUAL expected)
     message(FATAL_ERROR "${marker}: status ${status}, expected\n[${expected}]\ngot\n[${block}]${err}")
   else()
-    readme_block(${document} "${marker}" through_cmake)
+    doc_block(${document} "${marker}" through_cmake)
     if(NOT through_cmake STREQUAL expected)
-      message(FATAL_ERROR "${marker}: readme_block gives\n[${through_cmake}]")
+      message(FATAL_ERROR "${marker}: doc_block gives\n[${through_cmake}]")
     endif()
   endif()
 endforeach()

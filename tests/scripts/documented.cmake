@@ -1,4 +1,4 @@
-# Helpers of the tests that run what README.md and the man page show.
+# Helpers of the tests that run what the documents and the man pages show.
 
 include(${CMAKE_CURRENT_LIST_DIR}/../checks/fixture_table.cmake)
 # The board that every documented example is shown on.
@@ -15,11 +15,14 @@ function(text_from_marker file marker out_var)
   set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Sets out_var to the text of the first fenced block after the line holding
-# marker in file, without its fences, as .ci/doc-block cuts it out for every
-# script that runs what the documents show.
-function(readme_block file marker out_var)
-  execute_process(COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../.ci/doc-block ${file} "${marker}"
+# Sets out_var to the text of the fenced block that the marker of id
+# introduces in file (a path in the source tree, or an absolute one),
+# without its fences, as .ci/doc-block cuts it out for every script that
+# runs what the documents show.
+function(doc_block file id out_var)
+  set(source_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../..)
+  cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${source_dir})
+  execute_process(COMMAND ${source_dir}/.ci/doc-block ${file} "${id}"
     RESULT_VARIABLE status OUTPUT_VARIABLE block ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${err}")

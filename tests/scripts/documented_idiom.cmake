@@ -2,15 +2,16 @@
 # EXAMPLES of the man page, checks that both show the same text, and runs it
 # under each shell in SHELLS, plain and under set -eu, with the tool as
 # piuid: it must give the UID when there is one and stop on every failure.
-# So must the README's hand-in of the UID to a container, with a stand-in
-# docker, which must also refuse the UID whose serial part is zero.
+# So must the hand-in of the UID to a container in docs/containers.md, with
+# a stand-in docker, which must also refuse the UID whose serial part is
+# zero.
 #
-# Expects README, MAN_PAGE, TOOL, WITH_CPUINFO,
+# Expects MAN_PAGE, TOOL, WITH_CPUINFO,
 # FIXTURE_DIR, SHELLS and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 
-readme_block(${README} "keep it the same as in man/piuid.1.in" readme_idiom)
+doc_block(README.md capture-idiom readme_idiom)
 
 man_literal_block(${MAN_PAGE} ".\\\" tests/scripts checks this block" man_idiom)
 
@@ -18,7 +19,7 @@ if(NOT readme_idiom STREQUAL man_idiom)
   message(FATAL_ERROR "README.md shows\n${readme_idiom}\nthe man page shows\n${man_idiom}")
 endif()
 
-readme_block(${README} "tests/scripts runs this hand-in" hand_in)
+doc_block(docs/containers.md hand-in hand_in)
 
 put_stand_ins_on_path(${SCRATCH}/bin)
 skip_without_namespaces()
@@ -82,4 +83,4 @@ foreach(shell IN LISTS SHELLS)
 endforeach()
 list(JOIN SHELLS ", " shells)
 message("README.md and the man page show the same idiom, and it holds under ${shells}, "
-  "as does the README's hand-in to a container")
+  "as does the hand-in to a container of docs/containers.md")

@@ -1,14 +1,14 @@
-# Runs the ssh loop of README.md under each shell in SHELLS, with a stand-in
+# Runs the ssh loop of docs/fleet.md under each shell in SHELLS, with a stand-in
 # ssh whose boards are fixtures: it must list the UID of the one board that
 # has one, name each other board with the reason piuid gave, and not take a
 # board that cannot be reached (ssh's status 255 too) for one without a UID.
 #
-# Expects README, STAND_IN_DIR, TOOL, WITH_CPUINFO,
+# Expects STAND_IN_DIR, TOOL, WITH_CPUINFO,
 # FIXTURE_DIR, SHELLS and SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 
-readme_block(${README} "tests/scripts runs this loop" loop)
+doc_block(docs/fleet.md ssh-loop loop)
 
 put_stand_ins_on_path(${SCRATCH}/bin)
 skip_without_namespaces()
@@ -76,4 +76,4 @@ foreach(shell IN LISTS SHELLS)
   endif()
 endforeach()
 list(JOIN SHELLS ", " shells)
-message("the ssh loop of README.md tells the boards apart under ${shells}")
+message("the ssh loop of docs/fleet.md tells the boards apart under ${shells}")

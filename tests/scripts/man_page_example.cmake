@@ -1,6 +1,7 @@
 # Builds the example of getRasPiUid(3) against the library and runs it with
 # fixtures as /proc/cpuinfo: it must print the UID, or the message the page
-# gives for the failure, and exit as the page says.
+# gives for the failure, and exit as the page says. docs/library.md must
+# show the same example, which .ci/apt-session builds with the package.
 #
 # Expects MAN_PAGE, C_COMPILER, INCLUDE_DIR, LIBRARY, TOOL, WITH_CPUINFO,
 # FIXTURE_DIR and SCRATCH.
@@ -8,6 +9,10 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/documented.cmake)
 
 man_literal_block(${MAN_PAGE} ".\\\" tests/scripts builds and runs this example" example)
+doc_block(docs/library.md c-example docs_example)
+if(NOT docs_example STREQUAL example)
+  message(FATAL_ERROR "docs/library.md shows\n${docs_example}\nthe man page shows\n${example}")
+endif()
 file(WRITE ${SCRATCH}/example.c "${example}")
 execute_process(
   COMMAND ${C_COMPILER} -std=c99 -Wall -Wextra -Werror -I${INCLUDE_DIR} ${SCRATCH}/example.c
