@@ -12,7 +12,7 @@ install(TARGETS piuid_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT
 # scripts that turn the tool's output into the board's UID for it and for
 # the fleet engines: board-uid, the rule they all follow, an Ansible local fact, a
 # Mender device identity (which is Facter's external fact too) and the Zabbix
-# agent's drop-in, for boards to link where each engine looks. The scripts
+# agent's drop-ins, for boards to link where each engine looks. The scripts
 # name the installed tool and board-uid, whose prefix is known only when
 # installing (cmake --install --prefix), so they are filled in then; a prefix
 # that they cannot name stops the configuration, and the install.
@@ -41,8 +41,10 @@ install(FILES ${filled_in}/piuid.service ${filled_in}/piuid-identity.service ${f
 install(PROGRAMS ${filled_in}/board-uid ${filled_in}/card-moved ${filled_in}/board-identity ${filled_in}/piuid.fact
   ${filled_in}/mender-device-identity ${filled_in}/board-hostname share/root-lasts
   DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
-# The Zabbix agent's drop-in reads /run/piuid and names no path of the install.
-install(FILES share/zabbix_agentd.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
+# The Zabbix agent's drop-ins read /run/piuid and name no path of the install;
+# record.sh, which card-moved and board-identity source, names none either.
+install(FILES share/zabbix_agentd.conf share/zabbix_agentd-host-metadata.conf share/record.sh
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
 install(TARGETS piuid EXPORT piuidTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)

@@ -18,7 +18,7 @@ cmake_minimum_required(VERSION 3.25)
 # none stays here once its checker has come. A test of this check sets its
 # own.
 if(NOT DEFINED AHEAD_OF_CHECKER)
-  set(AHEAD_OF_CHECKER "docs/fleet.md zabbix-host-metadata-link")
+  set(AHEAD_OF_CHECKER "")
 endif()
 set(ahead_of_checker ${AHEAD_OF_CHECKER})
 

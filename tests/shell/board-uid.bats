@@ -16,19 +16,25 @@ setup() {
       "$tree/share/$script" >"$scratch/$script"
     chmod 755 "$scratch/$script"
   done
-  # board-uid with a limit of 1 s in place of its 20, for a piuid that does
-  # not end.
+  # board-uid with a limit of 1 s in place of its 20, for a piuid that
+  # ignores TERM.
   sed 's/^limit=20$/limit=1/' "$scratch/board-uid" >"$scratch/board-uid.1s"
   chmod 755 "$scratch/board-uid.1s"
 }
-teardown() { common_teardown; }
+teardown() {
+  # A stand-in that a board-uid which does not end left behind.
+  [[ ! -s $scratch/piuid.pid ]] || kill -KILL "$(cat "$scratch/piuid.pid")" 2>/dev/null || true
+  common_teardown
+}
 
 # piuid_prints STATUS FORMAT: the stand-in piuid prints FORMAT (printf's
-# escapes) and exits with STATUS, or with STATUS "hangs" does not end within
-# 5 s.
+# escapes) and exits with STATUS, or with STATUS "hangs" does not end: once
+# it has printed, it tells its timeout that the time is up (SIGALRM, which
+# ends timeout's wait as the limit does), and waits for its TERM.
 piuid_prints() {
   if [[ $1 == hangs ]]; then
-    printf '#!/bin/sh\nprintf '\''%s'\''\nexec sleep 5\n' "$2" >"$fakes/piuid"
+    # shellcheck disable=SC2016 # the stand-in expands it
+    printf '#!/bin/sh\nprintf '\''%s'\''\nkill -ALRM "$PPID"\nexec sleep 600\n' "$2" >"$fakes/piuid"
   else
     printf '#!/bin/sh\nprintf '\''%s'\''\nexit %d\n' "$2" "$1" >"$fakes/piuid"
   fi
@@ -37,8 +43,7 @@ piuid_prints() {
 
 no_uid='piuid exited with status 0 but printed no UID'
 
-# Each case: piuid's status ("hangs" for one that does not end; board-uid
-# then has 1 s) and output, then board-uid's status and standard error
+# Each case: piuid's status ("hangs" for one that does not end) and output, then board-uid's status and standard error
 # (printf's escapes); its standard output is the UID where its status is 0,
 # and nothing otherwise.
 cases=(
@@ -59,7 +64,7 @@ cases=(
   "0|\nRaspberry Pi UID: B43E1E0F9E0B266DD214\nBOARD_EXTRA=1\n|1|$no_uid:\nRaspberry Pi UID: B43E1E0F9E0B266DD214\nBOARD_EXTRA=1\n"
   "0|warning: something\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n|1|$no_uid:\nwarning: something\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n"
   "0|UID: B43E1E0F9E0B266DD214\n|1|$no_uid:\nUID: B43E1E0F9E0B266DD214\n"
-  "hangs|\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n\n|124|piuid did not end within 1 s and was stopped:\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n"
+  "hangs|\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n\n|124|piuid did not end within 20 s and was stopped:\nRaspberry Pi UID: B43E1E0F9E0B266DD214\n"
 )
 
 # check_row ROW: runs board-uid on the row's piuid, and says what differs.
@@ -72,9 +77,7 @@ check_row() {
     [[ $want_status != 0 ]] || want_out=$(printf "$tool_out" | sed -n 's/^Raspberry Pi UID: //p')
     want_err=$(printf "$want_err")
   }
-  local board_uid=$scratch/board-uid
-  [[ $tool_status != hangs ]] || board_uid=$scratch/board-uid.1s
-  run --separate-stderr "$board_uid"
+  run --separate-stderr "$scratch/board-uid"
   [[ $status-$output-$stderr == "$want_status-$want_out-$want_err" ]] && return 0
   printf 'piuid: %s, "%s"\nboard-uid: %s, "%s", "%s"\nwanted:    %s, "%s", "%s"\n' "$tool_status" \
     "$tool_out" "$status" "$output" "$stderr" "$want_status" "$want_out" "$want_err" >&2
@@ -82,11 +85,19 @@ check_row() {
 }
 
 @test "board-uid: a UID only from a UID line alone, of 20 upper-case digits, with a serial part" {
-  local row failed=0
-  for row in "${cases[@]}"; do
-    check_row "$row" || failed=1
-  done
-  ((failed == 0))
+  each_row check_row "${cases[@]}"
+}
+
+@test "board-uid: a piuid that ignores TERM is killed, and the limit holds" {
+  printf '#!/bin/sh\ntrap "" TERM\necho $$ >"%s"\nexec sleep 600\n' "$scratch/piuid.pid" >"$fakes/piuid"
+  chmod 755 "$fakes/piuid"
+  # Its 1 s and the 2 s after TERM, or this watchdog's KILL (status 137).
+  run --separate-stderr timeout -s KILL 60 "$scratch/board-uid.1s"
+  assert_equal "$status-$output" "124-"
+  assert_equal "$stderr" "piuid did not end within 1 s and was stopped:"
+  # Gone, or dead and not yet reaped by init, as timeout was killed with it.
+  run grep -s '^State:' "/proc/$(cat "$scratch/piuid.pid")/status"
+  [[ $status != 0 || $output == *zombie* ]] || fail "the stand-in still runs: $output"
 }
 
 @test "board-uid: a piuid that is not there" {

@@ -31,6 +31,17 @@ common_teardown() {
   [[ -z ${scratch:-} ]] || rm -rf --one-file-system "$scratch"
 }
 
+# each_row CHECK ROW...: runs CHECK on each ROW of a table of cases, each
+# saying what differs where it fails, and fails where any did.
+each_row() {
+  local check=$1 row failed=0
+  shift
+  for row in "$@"; do
+    "$check" "$row" || failed=1
+  done
+  ((failed == 0))
+}
+
 # fake NAME BODY: a command NAME on PATH for this case that runs BODY (bash).
 fake() {
   printf '#!/bin/bash\n%s\n' "$2" >"$fakes/$1"
