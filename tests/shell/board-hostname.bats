@@ -148,7 +148,12 @@ hosts_cases=(
   for bad in - '' B43E1E0F9E0B266DD21 b43e1e0f9e0b266dd214 "$uid$uid"; do
     boot raspberrypi 'raspberrypi\n' "$debian_hosts" "${bad:-x}"
     assert_equal "$bad: $status-$name-$(files)" "$bad: 0-raspberrypi-raspberrypi|$debian_hosts"
-    assert_output "<5>no board UID in /run/piuid/uid: the hostname is left as it is"
+    # Where something is there, the journal says what.
+    if [[ $bad == - ]]; then
+      assert_output "<5>no board UID in /run/piuid/uid: the hostname is left as it is"
+    else
+      assert_output --regexp '^<5>no board UID in /run/piuid/uid \(.+\): the hostname is left as it is$'
+    fi
   done
 }
 
