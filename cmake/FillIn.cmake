@@ -16,8 +16,9 @@ endfunction()
 
 # piuid_fill_in(SOURCE_DIR OUT_DIR TOOL BOARD_UID [CHECKED]): OUT_DIR's
 # piuid.service, piuid-identity.service, piuid-hostname.service, board-uid,
-# card-moved, board-identity, board-hostname, piuid.fact and
-# mender-device-identity,
+# card-moved, board-identity, board-hostname, piuid.fact,
+# mender-device-identity and the initramfs hook and script (initramfs-hook,
+# initramfs-bottom),
 # naming TOOL, BOARD_UID and the folder of BOARD_UID (PIUID_SHARE); CHECKED holds them to piuid_check_named_path.
 function(piuid_fill_in source_dir out_dir tool board_uid)
   if(ARGN STREQUAL "CHECKED")
@@ -33,7 +34,8 @@ function(piuid_fill_in source_dir out_dir tool board_uid)
   foreach(unit piuid piuid-identity piuid-hostname)
     configure_file("${source_dir}/cmake/${unit}.service.in" "${out_dir}/${unit}.service" @ONLY)
   endforeach()
-  foreach(script board-uid card-moved board-identity board-hostname piuid.fact mender-device-identity)
+  foreach(script board-uid card-moved board-identity board-hostname piuid.fact mender-device-identity
+      initramfs-hook initramfs-bottom)
     configure_file("${source_dir}/share/${script}" "${out_dir}/${script}" @ONLY)
   endforeach()
 endfunction()
