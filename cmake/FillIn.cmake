@@ -15,9 +15,10 @@ function(piuid_check_named_path what path)
 endfunction()
 
 # piuid_fill_in(SOURCE_DIR OUT_DIR TOOL BOARD_UID [CHECKED]): OUT_DIR's
-# piuid.service, piuid-identity.service, board-uid, card-moved,
-# board-identity, piuid.fact, mender-device-identity and the initramfs hook
-# and script (initramfs-hook, initramfs-bottom),
+# piuid.service, piuid-identity.service, piuid-hostname.service, board-uid,
+# card-moved, board-identity, board-hostname, piuid.fact,
+# mender-device-identity and the initramfs hook and script (initramfs-hook,
+# initramfs-bottom),
 # naming TOOL, BOARD_UID and the folder of BOARD_UID (PIUID_SHARE); CHECKED holds them to piuid_check_named_path.
 function(piuid_fill_in source_dir out_dir tool board_uid)
   if(ARGN STREQUAL "CHECKED")
@@ -30,10 +31,10 @@ function(piuid_fill_in source_dir out_dir tool board_uid)
   set(PIUID_BOARD_UID "${board_uid}")
   # The other scripts lie beside board-uid.
   get_filename_component(PIUID_SHARE "${board_uid}" DIRECTORY)
-  foreach(unit piuid piuid-identity)
+  foreach(unit piuid piuid-identity piuid-hostname)
     configure_file("${source_dir}/cmake/${unit}.service.in" "${out_dir}/${unit}.service" @ONLY)
   endforeach()
-  foreach(script board-uid card-moved board-identity piuid.fact mender-device-identity
+  foreach(script board-uid card-moved board-identity board-hostname piuid.fact mender-device-identity
       initramfs-hook initramfs-bottom)
     configure_file("${source_dir}/share/${script}" "${out_dir}/${script}" @ONLY)
   endforeach()

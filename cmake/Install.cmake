@@ -7,9 +7,11 @@ install(TARGETS piuid_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT
 # The boot service that leaves the UID in /run/piuid and notices a card moved
 # to another board (card-moved), the one that gives the system the board's
 # identity where the owner turns it on (board-identity, with board-machine-id,
-# the id it gives), and the scripts that
-# turn the tool's output into the board's UID for it and for the fleet
-# engines: board-uid, the rule they all follow, an Ansible local fact, a
+# the id it gives), the one that gives it the board's hostname where the
+# owner turns that on (board-hostname, and root-lasts, which tells a root that
+# keeps nothing past the boot), and the scripts that turn the tool's output
+# into the board's UID for it and for the fleet engines: board-uid, the rule
+# they all follow, an Ansible local fact, a
 # Mender device identity (which is Facter's external fact too) and the Zabbix
 # agent's drop-ins, for boards to link where each engine looks. The scripts
 # name the installed tool and board-uid, whose prefix is known only when
@@ -35,10 +37,10 @@ install(CODE "
   piuid_fill_in(\"${PROJECT_SOURCE_DIR}\" \"${filled_in}\" \"${installed_BINDIR}/piuid\"
     \"${installed_DATADIR}/piuid/board-uid\" CHECKED)
 " COMPONENT tool)
-install(FILES ${filled_in}/piuid.service ${filled_in}/piuid-identity.service
+install(FILES ${filled_in}/piuid.service ${filled_in}/piuid-identity.service ${filled_in}/piuid-hostname.service
   DESTINATION ${PIUID_SYSTEMD_UNIT_DIR} COMPONENT tool)
 install(PROGRAMS ${filled_in}/board-uid ${filled_in}/card-moved ${filled_in}/board-identity ${filled_in}/piuid.fact
-  ${filled_in}/mender-device-identity share/board-machine-id
+  ${filled_in}/mender-device-identity ${filled_in}/board-hostname share/root-lasts share/board-machine-id
   DESTINATION ${CMAKE_INSTALL_DATADIR}/piuid COMPONENT tool)
 # initramfs-tools' hook and init-bottom script, which give PID 1 the board's
 # machine-id where piuid-identity.service is on. initramfs-tools reads them
