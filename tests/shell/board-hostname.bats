@@ -64,6 +64,31 @@ left_nothing() { assert_equal "$(cd "$etc_after" && echo *)" "alternatives hostn
 # files: /etc/hostname and /etc/hosts as the run left them, for a check.
 files() { printf '%s|%s' "$(cat "$etc_after/hostname" 2>/dev/null)" "$(cat "$etc_after/hosts" 2>/dev/null)"; }
 
+# hosts_row ROW: board-hostname on the row's files, and what differs.
+hosts_row() {
+  local kernel file before after
+  IFS='|' read -r kernel file before after <<<"$1"
+  boot "$kernel" "$file" "$before"
+  # shellcheck disable=SC2059 # the rows' texts are printf formats
+  if [[ $after == = ]]; then after=$(printf "$before"); else after=$(printf "$after"); fi
+  [[ $status-$name-$(cat "$etc_after/hosts") == "0-pi-266dd214-$after" ]] && return 0
+  printf 'row %s:\n  status %s, name %s, /etc/hosts:\n%s\n  wanted:\n%s\n' "$1" "$status" "$name" \
+    "$(cat "$etc_after/hosts")" "$after" >&2
+  return 1
+}
+
+# lasts_row ROW: root-lasts on the row's table, and what differs.
+lasts_row() {
+  local table want_status want_said path
+  IFS='|' read -r table want_status want_said path <<<"$1"
+  # shellcheck disable=SC2059 # the rows' tables are printf formats
+  printf "$table" >"$scratch/mountinfo"
+  run --separate-stderr "$tree/share/root-lasts" "${path:-/}" "$scratch/mountinfo"
+  [[ $status-$output-$stderr == "$want_status-${want_said//TABLE/$scratch/mountinfo}-" ]] && return 0
+  printf 'row %s:\n  %s, "%s", "%s"\n' "$1" "$status" "$output" "$stderr" >&2
+  return 1
+}
+
 @test "board-hostname: a clone's name becomes the board's, in the kernel, /etc/hostname and Debian's 127.0.1.1 line" {
   boot raspberrypi 'raspberrypi\n' "$debian_hosts"
   assert_equal "$status" 0
@@ -94,19 +119,7 @@ hosts_cases=(
 )
 
 @test "board-hostname: /etc/hosts resolves the name, every other line kept" {
-  local row kernel file before after failed=0
-  for row in "${hosts_cases[@]}"; do
-    IFS='|' read -r kernel file before after <<<"$row"
-    boot "$kernel" "$file" "$before"
-    # shellcheck disable=SC2059 # the rows' texts are printf formats
-    if [[ $after == = ]]; then after=$(printf "$before"); else after=$(printf "$after"); fi
-    if [[ $status-$name-$(cat "$etc_after/hosts") != "0-pi-266dd214-$after" ]]; then
-      printf 'row %s:\n  status %s, name %s, /etc/hosts:\n%s\n  wanted:\n%s\n' "$row" "$status" "$name" \
-        "$(cat "$etc_after/hosts")" "$after" >&2
-      failed=1
-    fi
-  done
-  ((failed == 0))
+  each_row hosts_row "${hosts_cases[@]}"
 }
 
 @test "board-hostname: a board with its name already: nothing written" {
@@ -182,16 +195,5 @@ lasts_cases=(
 )
 
 @test "root-lasts: a root of tmpfs or ramfs, or an overlay on one, keeps nothing past the boot" {
-  local row table want_status want_said path failed=0
-  for row in "${lasts_cases[@]}"; do
-    IFS='|' read -r table want_status want_said path <<<"$row"
-    # shellcheck disable=SC2059 # the rows' tables are printf formats
-    printf "$table" >"$scratch/mountinfo"
-    run --separate-stderr "$tree/share/root-lasts" "${path:-/}" "$scratch/mountinfo"
-    if [[ $status-$output-$stderr != "$want_status-${want_said//TABLE/$scratch/mountinfo}-" ]]; then
-      printf 'row %s:\n  %s, "%s", "%s"\n' "$row" "$status" "$output" "$stderr" >&2
-      failed=1
-    fi
-  done
-  ((failed == 0))
+  each_row lasts_row "${lasts_cases[@]}"
 }
