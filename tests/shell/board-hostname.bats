@@ -33,7 +33,7 @@ debian_hosts=$'127.0.0.1\tlocalhost\n127.0.1.1\traspberrypi\n\n# The following l
 # UID (- for none); ETC-MODE ro makes /etc read-only. Then $output is what
 # the journal got, $status its status, $name the hostname and $etc_after the
 # drawn /etc, as the run left them; $stat_before the files' inodes and times
-# before it.
+# before it; $for_boot what the journal adds where /etc keeps nothing.
 boot() {
   local etc=$scratch/etc run=$scratch/run
   rm -rf "${scratch:?}/etc"
@@ -53,9 +53,16 @@ boot() {
   run --separate-stderr "${ns[@]}" sh -c "
     mount --bind '$etc' /etc && $ro mount --bind '$run' /run && hostname '$1' &&
     PIUID_HOSTNAME_PREFIX=\${PREFIX-pi-} '$scratch/board-hostname' 2>&1 >/dev/null; status=\$?
-    cat /proc/sys/kernel/hostname >'$scratch/name'; exit \$status"
+    cat /proc/sys/kernel/hostname >'$scratch/name'
+    '$tree/share/root-lasts' /etc >'$scratch/lasts'; echo \$? >>'$scratch/lasts'; exit \$status"
   name=$(cat "$scratch/name")
   etc_after=$etc
+  # What board-hostname adds where the drawn /etc keeps nothing past the
+  # boot, as where /tmp is a tmpfs: root-lasts' word on it.
+  for_boot=
+  if [[ $(sed -n 2p "$scratch/lasts") == 1 ]]; then
+    for_boot="for this boot alone, as $(sed -n 1p "$scratch/lasts"): it is set again at every boot"
+  fi
 }
 
 # left_nothing: fails where the run left a file of its own in /etc.
@@ -96,7 +103,7 @@ lasts_row() {
   assert_equal "$(files)" "pi-266dd214|${debian_hosts/raspberrypi/pi-266dd214}"
   assert_equal "$(stat -c %a "$etc_after/hostname" "$etc_after/hosts" | tr '\n' ' ')" "644 644 "
   left_nothing
-  assert_output "<4>set the hostname to pi-266dd214, board $uid's own, in place of the card's raspberrypi (the kernel's, /etc/hostname, /etc/hosts)"
+  assert_output "<4>set the hostname to pi-266dd214, board $uid's own, in place of the card's raspberrypi (the kernel's, /etc/hostname, /etc/hosts)${for_boot:+, $for_boot}"
 }
 
 # Each case: the kernel's name, /etc/hostname and /etc/hosts before (printf's
@@ -135,7 +142,7 @@ hosts_cases=(
   boot raspberrypi 'raspberrypi\n' "$debian_hosts" "$uid" ro
   assert_equal "$status-$name" 0-pi-266dd214
   assert_equal "$(files)" "raspberrypi|$debian_hosts"
-  assert_output --regexp "^<4>set the hostname to pi-266dd214, board $uid's own, in place of the card's raspberrypi \\(the kernel's\\), but cannot write /etc/hostname \\(.*Read-only file system.*\\) and /etc/hosts \\(.*Read-only file system.*\\): the name is for this boot alone$"
+  assert_output --regexp "^<4>set the hostname to pi-266dd214, board $uid's own, in place of the card's raspberrypi \\(the kernel's\\), but cannot write /etc/hostname \\(.*Read-only file system.*\\) and /etc/hosts \\(.*Read-only file system.*\\): the name is ${for_boot:-for this boot alone}$"
 }
 
 @test "board-hostname: a prefix of the owner's, and prefixes that give no valid hostname change nothing" {

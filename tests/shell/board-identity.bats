@@ -21,8 +21,8 @@ setup() {
     [[ ${CI:-} != true ]] || fail "no mount namespace: ${reason:-not root}"
     skip "no mount namespace: ${reason:-not root}"
   fi
-  # The upper layers on the disk, in this tree's build folder: not in /tmp,
-  # which may be a tmpfs, nor on an overlay, which cannot be an upper layer.
+  # The case's /etc and /var/lib on the disk, in this tree's build folder:
+  # not in /tmp, which may be a tmpfs.
   mkdir -p "$here/build"
   upper=$(mktemp -d "$here/build/identity-bats.XXXXXX")
   # An older tree (PIUID_TREE) may lack the initramfs script: its cases
@@ -43,9 +43,9 @@ teardown() {
   common_teardown
 }
 
-# system LASTS SCRIPT: runs SCRIPT (bash) in the case's system: /etc and
-# /var/lib overlays of the host's, with upper layers on the disk (LASTS
-# `lasting`) or on a tmpfs (`volatile`), /run a tmpfs with /run/piuid/uid,
+# system LASTS SCRIPT: runs SCRIPT (bash) in the case's system: /etc a copy
+# of the host's and /var/lib an empty folder, on the disk (LASTS `lasting`)
+# or on a tmpfs (`volatile`), /run a tmpfs with /run/piuid/uid,
 # /etc/machine-id holding the clone's id and no host keys. SCRIPT's
 # functions: identity, which runs board-identity with its journal lines on
 # standard output, and bottom, which runs initramfs-bottom on / as the root.
@@ -54,10 +54,13 @@ system() {
   cat >"$scratch/system" <<SCRIPT
 set -euo pipefail
 if [[ $1 == volatile ]]; then mount -t tmpfs tmpfs "$upper"; fi
-for dir in etc var/lib; do
-  mkdir -p "$layers/\$dir.up" "$layers/\$dir.work"
-  mount -t overlay overlay -o "lowerdir=/\$dir,upperdir=$layers/\$dir.up,workdir=$layers/\$dir.work" "/\$dir"
-done
+# A copy of the host's /etc and an empty /var/lib, each bound over the
+# host's: a bind serves on any file system, where an overlay's upper layer
+# cannot be on an overlay (a root that is one, as Debian 13's stage has).
+[[ -d "$layers/etc" ]] || cp -a /etc "$layers/etc"
+mkdir -p "$layers/var-lib"
+mount --bind "$layers/etc" /etc
+mount --bind "$layers/var-lib" /var/lib
 mount -t tmpfs tmpfs /run
 mkdir -p /run/piuid /var/lib/piuid
 echo $uid >/run/piuid/uid
